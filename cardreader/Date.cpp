@@ -1,0 +1,64 @@
+#include "Date.h"
+
+#include "ConvertError.h"
+
+namespace tolvik {
+
+namespace {
+
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+std::u16string& Separator() {
+    static std::u16string separator = u"/";
+    return separator;
+}
+
+void AppendDigits(std::u16string& out, int value, int width) {
+    char16_t digits[4];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, static_cast<std::size_t>(width));
+}
+
+} // namespace
+
+bool IsValidDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month);
+}
+
+TDate EncodeDate(int year, int month, int day) {
+    if (!IsValidDate(year, month, day)) {
+        throw EConvertError(SDateEncodeError);
+    }
+    return TDate{year, month, day};
+}
+
+const std::u16string& DateSeparator() { return Separator(); }
+
+void SetDateSeparator(std::u16string separator) { Separator() = std::move(separator); }
+
+void AppendFormattedDate(std::u16string& out, const TDate& date, std::u16string_view separator) {
+    AppendDigits(out, date.Day, 2);
+    out.append(separator);
+    AppendDigits(out, date.Month, 2);
+    out.append(separator);
+    AppendDigits(out, date.Year, 4);
+}
+
+std::u16string FormatDate(const TDate& date, std::u16string_view separator) {
+    std::u16string out;
+    AppendFormattedDate(out, date, separator);
+    return out;
+}
+
+std::u16string FormatDate(const TDate& date) { return FormatDate(date, DateSeparator()); }
+
+} // namespace tolvik

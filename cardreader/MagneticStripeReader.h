@@ -1,0 +1,109 @@
+#pragma once
+
+#include "CardData.h"
+#include "DrivingLicenseInfo.h"
+#include "TrackForm.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tolvik {
+
+class TTolvikMagneticStripeReader;
+
+using TTolvikOnAfterReadCardEvent =
+    std::function<void(TTolvikMagneticStripeReader& Sender, const std::u16string& RawText)>;
+using TTolvikOnReadCardSuccess =
+    std::function<void(TTolvikMagneticStripeReader& Sender, TDrivingLicenseInfo CardData)>;
+
+// Turns the text a keyboard-emulating stripe reader types during one swipe into the fields
+// of the card's three tracks, decodes them into a driving licence and announces it.
+class TTolvikMagneticStripeReader {
+public:
+    TTolvikMagneticStripeReader();
+
+    TFormatTrack& FormatTrack1() { return FFormatTrack1; }
+    TFormatTrack& FormatTrack2() { return FFormatTrack2; }
+    TFormatTrack& FormatTrack3() { return FFormatTrack3; }
+    const TFormatTrack& FormatTrack1() const { return FFormatTrack1; }
+    const TFormatTrack& FormatTrack2() const { return FFormatTrack2; }
+    const TFormatTrack& FormatTrack3() const { return FFormatTrack3; }
+    // Assigning settings copies them into the reader's own objects.
+    void SetFormatTrack1(const TFormatTrack& value) { FFormatTrack1 = value; }
+    void SetFormatTrack2(const TFormatTrack& value) { FFormatTrack2 = value; }
+    void SetFormatTrack3(const TFormatTrack& value) { FFormatTrack3 = value; }
+
+    const std::u16string& RawText() const { return FRawText; }
+    void SetRawText(std::u16string value) { FRawText = std::move(value); }
+
+    const TDrivingLicenseInfo& DrivingLicenseInfo() const { return FDrivingLicenseInfo; }
+    void SetDrivingLicenseInfo(TDrivingLicenseInfo value) { FDrivingLicenseInfo = std::move(value); }
+
+    // Nine lines: CID, SEX, "DOB = dd/mm/yyyy", OWNERNAME, DRIVING_TYPE, DRIVING_NO,
+    // EXPIRE_DATE, ISSUE_BY, COUNTRY.
+    const std::vector<std::u16string>& DrivingLicenseInfoText() const {
+        return FDrivingLicenseInfoText;
+    }
+
+    const TCardData& CardData() const { return FCardData; }
+    const std::u16string& RawDataTrack(int track) const;
+
+    const TTolvikOnAfterReadCardEvent& OnAfterReadCard() const { return FOnAfterReadCard; }
+    void SetOnAfterReadCard(TTolvikOnAfterReadCardEvent handler) {
+        FOnAfterReadCard = std::move(handler);
+    }
+    const TTolvikOnReadCardSuccess& OnReadCardSuccess() const { return FOnReadCardSuccess; }
+    void SetOnReadCardSuccess(TTolvikOnReadCardSuccess handler) {
+        FOnReadCardSuccess = std::move(handler);
+    }
+
+    // Decodes RawText. A missing track ends it quietly; an impossible birth date throws
+    // EConvertError and leaves the previous licence and summary in place.
+    void Process();
+
+    // The platform's active keyboard layout, high 16 bits of its handle: asked of the
+    // query set with SetKeyboardLayoutQuery, 0 while none is set. The reader itself
+    // never needs it.
+    std::uint32_t GetActiveKeyboardLayout() const;
+    void SetKeyboardLayoutQuery(std::function<std::uint32_t()> query) {
+        FKeyboardLayoutQuery = std::move(query);
+    }
+
+private:
+    bool CutTrack(std::u16string_view& rest, const TFormatTrack& format, std::u16string& raw);
+    void SplitTrack(int track);
+
+    void DecodeCID(TDrivingLicenseInfo& info) const;
+    void DecodeSex(TDrivingLicenseInfo& info) const;
+    void DecodeBirthDate(TDrivingLicenseInfo& info) const;
+    void DecodeOwnerName(TDrivingLicenseInfo& info) const;
+    void DecodeDrivingType(TDrivingLicenseInfo& info) const;
+    void DecodeDrivingNo(TDrivingLicenseInfo& info) const;
+    void DecodeExpireDate(TDrivingLicenseInfo& info) const;
+    void DecodeIssueBy(TDrivingLicenseInfo& info) const;
+    void DecodeCountry(TDrivingLicenseInfo& info) const;
+    void BuildInfoText();
+
+    std::u16string FRawText;
+    std::u16string RawDataTrack1;
+    std::u16string RawDataTrack2;
+    std::u16string RawDataTrack3;
+    TCardData FCardData;
+    TTolvikOnAfterReadCardEvent FOnAfterReadCard;
+    TTolvikOnReadCardSuccess FOnReadCardSuccess;
+    TFormatTrack FFormatTrack1;
+    TFormatTrack FFormatTrack2;
+    TFormatTrack FFormatTrack3;
+    TDrivingLicenseInfo FDrivingLicenseInfo;
+    std::vector<std::u16string> FDrivingLicenseInfoText;
+
+    // Scratch space reused between swipes so that a swipe costs no allocations once warm.
+    TDrivingLicenseInfo FDecoding;
+    std::u16string FWork;
+    std::u16string FSplitText;
+    std::function<std::uint32_t()> FKeyboardLayoutQuery;
+};
+
+} // namespace tolvik
