@@ -86,7 +86,7 @@ int RunDecodeCommand(const QStringList& arguments) {
                                 : (input.setFileName(file), input.open(QIODevice::ReadOnly));
         const QString name = isStandardInput ? QStringLiteral("standard input") : file;
         if (!opened) {
-            decoding.Report(QStringLiteral("cannot read '%1': %2").arg(name, input.errorString()));
+            decoding.Report(QStringLiteral("cannot read %1: %2").arg(name, input.errorString()));
             return ExitUsageOrInput;
         }
         if (!decoding.DecodeInput(input, name)) {

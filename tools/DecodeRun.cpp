@@ -29,7 +29,7 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
         }
     }
     if (lines.Failed()) {
-        Report(QStringLiteral("cannot read '%1': %2").arg(name, input.errorString()));
+        Report(QStringLiteral("cannot read %1: %2").arg(name, input.errorString()));
         return false;
     }
     return true;

@@ -37,8 +37,8 @@ bool SwipeLineReader::ReadLine(QString& line) {
         FScan = FBuffer.size();
 
         if (FAtEnd) {
-            // A last line without an ending.
-            if (FPos < FBuffer.size()) {
+            // A last line without an ending; after a read error it may be cut short.
+            if (FPos < FBuffer.size() && !FFailed) {
                 ++FLineNumber;
                 line = QString::fromUtf8(data + FPos, FBuffer.size() - FPos);
                 FPos = FScan = FBuffer.size();

@@ -23,7 +23,7 @@ public:
     // Number of the line ReadLine returned last, from 1, empty lines counted.
     qint64 LineNumber() const { return FLineNumber; }
 
-    // True once the device reported a read error; the lines before it were returned.
+    // True once the device reported a read error; the complete lines before it were returned.
     bool Failed() const { return FFailed; }
 
     // Called before each read from the device, i.e. before the reader may wait for input,
