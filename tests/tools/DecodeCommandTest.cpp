@@ -220,6 +220,19 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
     }
 }
 
+TEST_F(TolvikDecode, OutputThatCannotBeWrittenIsNoSuccess) {
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(TOLVIK_DECODE_PATH, {});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(Example + "\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(
+        process.readAllStandardError().startsWith("tolvik-decode: cannot write standard output: "));
+}
+
 // One swipe of 64 MiB: noise before the track 1 text, which the reader passes over.
 TEST_F(TolvikDecode, SixtyFourMebibyteLine) {
     const QByteArray noise(64 * 1024 * 1024, 'N');
