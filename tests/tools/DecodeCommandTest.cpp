@@ -245,6 +245,25 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
     }
 }
 
+// A swipe's result comes out while the input is still open, e.g. for a card reader typing
+// into a pipe.
+TEST_F(TolvikDecode, AnswersEachSwipeBeforeTheInputEnds) {
+    QProcess process;
+    process.start(TOLVIK_DECODE_PATH, {});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int swipe = 0; swipe < 2; ++swipe) {
+        process.write(Example + "\r");
+        QByteArray out;
+        while (out.size() < ExampleJson.size() && process.waitForReadyRead(30000)) {
+            out += process.readAllStandardOutput();
+        }
+        EXPECT_EQ(out.toStdString(), ExampleJson.toStdString());
+    }
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
 TEST_F(TolvikDecode, OutputThatCannotBeWrittenIsNoSuccess) {
     QProcess process;
     process.setStandardOutputFile("/dev/full");
