@@ -111,14 +111,20 @@ bool TTolvikMagneticStripeReader::CutTrack(std::u16string_view& rest, const TFor
 }
 
 void TTolvikMagneticStripeReader::SplitTrack(int track) {
-    const TFormatTrack& format = track == 1 ? FFormatTrack1 : track == 2 ? FFormatTrack2 : FFormatTrack3;
-    TTrackData& fields =
-        track == 1 ? FCardData.TrackData1 : track == 2 ? FCardData.TrackData2 : FCardData.TrackData3;
+    const TFormatTrack& format = track == 1   ? FFormatTrack1
+                                 : track == 2 ? FFormatTrack2
+                                              : FFormatTrack3;
+    TTrackData& fields = track == 1   ? FCardData.TrackData1
+                         : track == 2 ? FCardData.TrackData2
+                                      : FCardData.TrackData3;
 
-    FSplitText.assign(RawDataTrack(track));
-    RemoveTextInPlace(FSplitText, format.Skip());
-
-    std::u16string_view text = FSplitText;
+    // The track text itself keeps the skipped characters: they are removed from a copy.
+    std::u16string_view text = RawDataTrack(track);
+    if (!format.Skip().empty()) {
+        FSplitText.assign(text);
+        RemoveTextInPlace(FSplitText, format.Skip());
+        text = FSplitText;
+    }
     text = text.substr(0, text.find(u'\0'));
 
     // A stripe has no quoting: items end at the separator, a line break or the end.

@@ -95,3 +95,20 @@ INSTANTIATE_TEST_SUITE_P(Letters, CaseFolding,
                                          FoldingCase{char16_t{0xD800}, char16_t{0xD800}}));
 
 } // namespace
+
+namespace {
+
+// Text removal matches ASCII characters other than letters exactly: that holds only while no
+// other code unit has one of them as its upper-case form.
+TEST(CaseFolding, NothingElseFoldsToAnAsciiNonLetter) {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const char16_t folded = FoldCase(static_cast<char16_t>(c));
+        const bool asciiNonLetter = folded < 0x80 && !(folded >= u'A' && folded <= u'Z');
+        if (asciiNonLetter && folded != c) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " folds to "
+                          << static_cast<unsigned>(folded);
+        }
+    }
+}
+
+} // namespace
