@@ -16,6 +16,10 @@ struct DateCase {
     bool Valid;
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.Year << '-' << c.Month << '-' << c.Day;
+}
+
 class DateValidity : public testing::TestWithParam<DateCase> {};
 
 TEST_P(DateValidity, FollowsTheGregorianRule) {
@@ -59,6 +63,10 @@ struct FormatCase {
     std::u16string Separator;
     std::u16string Expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Expected);
+}
 
 class DateFormatting : public testing::TestWithParam<FormatCase> {};
 

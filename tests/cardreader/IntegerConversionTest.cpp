@@ -14,6 +14,10 @@ struct IntegerCase {
     std::int32_t Value;
 };
 
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Text);
+}
+
 class IntegerTextConverts : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerTextConverts, ToItsValue) {

@@ -13,6 +13,10 @@ struct Utf8Case {
     std::string Expected;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Input);
+}
+
 class Utf8Encoding : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Encoding, EncodesEveryCodeUnit) {

@@ -11,6 +11,10 @@ struct TextCase {
     std::u16string Expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Input);
+}
+
 class UpperCasing : public testing::TestWithParam<TextCase> {};
 
 TEST_P(UpperCasing, ChangesOnlyAsciiLetters) {
@@ -52,6 +56,10 @@ struct RemovalCase {
     std::u16string Expected;
 };
 
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Text) << " less " << testing::PrintToString(c.Pattern);
+}
+
 class TextRemoval : public testing::TestWithParam<RemovalCase> {};
 
 TEST_P(TextRemoval, CutsEveryMatchInOneScan) {
@@ -80,6 +88,10 @@ struct FoldingCase {
     char16_t Input;
     char16_t Expected;
 };
+
+void PrintTo(const FoldingCase& c, std::ostream* os) {
+    *os << "U+" << std::hex << static_cast<unsigned>(c.Input);
+}
 
 class CaseFolding : public testing::TestWithParam<FoldingCase> {};
 

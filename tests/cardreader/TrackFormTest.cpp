@@ -13,6 +13,10 @@ struct TerminatorCase {
     std::u16string Expected;
 };
 
+void PrintTo(const TerminatorCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Input);
+}
+
 class CalTerminatorDecodes : public testing::TestWithParam<TerminatorCase> {};
 
 TEST_P(CalTerminatorDecodes, ToCharacters) {
@@ -34,6 +38,10 @@ struct TerminatorErrorCase {
     std::u16string Input;
     std::u16string Message;
 };
+
+void PrintTo(const TerminatorErrorCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Input);
+}
 
 class CalTerminatorFails : public testing::TestWithParam<TerminatorErrorCase> {};
 
