@@ -43,9 +43,11 @@ std::uint32_t TTolvikMagneticStripeReader::GetActiveKeyboardLayout() const {
 void TTolvikMagneticStripeReader::Process() {
     UpperCaseInPlace(FRawText);
     if (FOnAfterReadCard) {
-        // The handler gets its own copy: it may assign a new RawText while it runs.
+        // Handler and text are copies: the handler may assign a new RawText, or a new
+        // handler, while it runs.
+        const TTolvikOnAfterReadCardEvent handler = FOnAfterReadCard;
         const std::u16string text = FRawText;
-        FOnAfterReadCard(*this, text);
+        handler(*this, text);
     }
 
     // A handler's new RawText is cut as assigned, and the caret rule looks at it too.
@@ -82,7 +84,9 @@ void TTolvikMagneticStripeReader::Process() {
     BuildInfoText();
 
     if (FOnReadCardSuccess) {
-        FOnReadCardSuccess(*this, FDrivingLicenseInfo);
+        // Called through a copy, so that the handler may assign a new one while it runs.
+        const TTolvikOnReadCardSuccess handler = FOnReadCardSuccess;
+        handler(*this, FDrivingLicenseInfo);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 using namespace tolvik;
@@ -371,6 +372,28 @@ TEST_F(LicenseDecoding, ReadCardSuccessErrorLeavesEverythingUpdated) {
     EXPECT_THROW(reader.Process(), std::runtime_error);
     EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
     EXPECT_EQ(reader.DrivingLicenseInfoText(), ExampleSummary);
+}
+
+// A one-shot handler that clears itself must not pull its own state from under itself.
+TEST_F(LicenseDecoding, HandlersMayReplaceThemselvesWhileRunning) {
+    auto afterReads = std::make_shared<int>(0);
+    auto successes = std::make_shared<int>(0);
+    reader.SetOnAfterReadCard(
+        [afterReads](TTolvikMagneticStripeReader& sender, const std::u16string&) {
+            sender.SetOnAfterReadCard(nullptr);
+            ++*afterReads;
+        });
+    reader.SetOnReadCardSuccess(
+        [successes](TTolvikMagneticStripeReader& sender, TDrivingLicenseInfo) {
+            sender.SetOnReadCardSuccess(nullptr);
+            ++*successes;
+        });
+    Process(ExampleSwipe);
+    Process(ExampleSwipe);
+    EXPECT_EQ(*afterReads, 1);
+    EXPECT_EQ(*successes, 1);
+    EXPECT_FALSE(reader.OnAfterReadCard());
+    EXPECT_FALSE(reader.OnReadCardSuccess());
 }
 
 TEST_F(LicenseDecoding, EachProcessAnnouncesOnce) {
