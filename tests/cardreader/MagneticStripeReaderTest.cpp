@@ -257,6 +257,15 @@ TEST(MagneticStripeReader, LowerCaseSkipRemovesTheUpperCasedLetter) {
     EXPECT_EQ(reader.RawDataTrack(2), u"X600764X1234567890123=2512X19870515");
 }
 
+// Upper-casing the swipe leaves é alone, but the skip text still matches either case.
+TEST(MagneticStripeReader, NonAsciiSkipIsRemovedInEitherCase) {
+    TTolvikMagneticStripeReader reader;
+    reader.FormatTrack3().SetSkip(u"é");
+    Process(reader, Swipe(u"A", u"1", u"É1100é 1 12É345678 10000"));
+    EXPECT_EQ(reader.CardData().TrackData3, ExampleTrack3);
+    EXPECT_EQ(reader.RawDataTrack(3), u"É1100é 1 12É345678 10000");
+}
+
 TEST(MagneticStripeReader, SkipOfSeveralCharactersIsRemovedAsAWhole) {
     TTolvikMagneticStripeReader reader;
     reader.FormatTrack3().SetSkip(u"-=");
