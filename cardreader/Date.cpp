@@ -6,7 +6,9 @@ namespace tolvik {
 
 namespace {
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -41,9 +43,13 @@ TDate EncodeDate(int year, int month, int day) {
     return TDate{year, month, day};
 }
 
-const std::u16string& DateSeparator() { return Separator(); }
+const std::u16string& DateSeparator() {
+    return Separator();
+}
 
-void SetDateSeparator(std::u16string separator) { Separator() = std::move(separator); }
+void SetDateSeparator(std::u16string separator) {
+    Separator() = std::move(separator);
+}
 
 void AppendFormattedDate(std::u16string& out, const TDate& date, std::u16string_view separator) {
     AppendDigits(out, date.Day, 2);
@@ -59,6 +65,8 @@ std::u16string FormatDate(const TDate& date, std::u16string_view separator) {
     return out;
 }
 
-std::u16string FormatDate(const TDate& date) { return FormatDate(date, DateSeparator()); }
+std::u16string FormatDate(const TDate& date) {
+    return FormatDate(date, DateSeparator());
+}
 
 } // namespace tolvik

@@ -7,6 +7,8 @@ namespace tolvik {
 
 namespace {
 
+// Laid out by hand: one resource a line, as a table.
+// clang-format off
 #define TOLVIK_RES(name, text) TResourceString{#name, text, text}
 
 // The display texts, in table order: sex, licence class, country, province.
@@ -111,101 +113,20 @@ TResources& Resources() {
 }
 
 #undef TOLVIK_RES
+// clang-format on
 
 std::array<TLicenseCode, 91> BuildCodes() {
     TResources& resources = Resources();
     static constexpr std::u16string_view codes[] = {
-        u"1",
-        u"2",
-        u"11",
-        u"12",
-        u"13",
-        u"14",
-        u"21",
-        u"22",
-        u"23",
-        u"24",
-        u"30",
-        u"40",
-        u"50",
-        u"600764",
-        u"001",
-        u"100",
-        u"101",
-        u"102",
-        u"103",
-        u"104",
-        u"105",
-        u"106",
-        u"107",
-        u"108",
-        u"200",
-        u"201",
-        u"202",
-        u"203",
-        u"204",
-        u"205",
-        u"206",
-        u"207",
-        u"300",
-        u"301",
-        u"302",
-        u"303",
-        u"304",
-        u"305",
-        u"306",
-        u"307",
-        u"308",
-        u"309",
-        u"400",
-        u"401",
-        u"402",
-        u"403",
-        u"404",
-        u"405",
-        u"406",
-        u"407",
-        u"408",
-        u"409",
-        u"500",
-        u"501",
-        u"502",
-        u"503",
-        u"504",
-        u"505",
-        u"506",
-        u"507",
-        u"600",
-        u"601",
-        u"602",
-        u"603",
-        u"604",
-        u"605",
-        u"606",
-        u"607",
-        u"608",
-        u"700",
-        u"701",
-        u"702",
-        u"703",
-        u"704",
-        u"705",
-        u"706",
-        u"707",
-        u"800",
-        u"801",
-        u"802",
-        u"803",
-        u"804",
-        u"805",
-        u"806",
-        u"900",
-        u"901",
-        u"902",
-        u"903",
-        u"904",
-        u"905",
-        u"906",
+        u"1",   u"2",   u"11",     u"12",  u"13",  u"14",  u"21",  u"22",  u"23",  u"24",  u"30",
+        u"40",  u"50",  u"600764", u"001", u"100", u"101", u"102", u"103", u"104", u"105", u"106",
+        u"107", u"108", u"200",    u"201", u"202", u"203", u"204", u"205", u"206", u"207", u"300",
+        u"301", u"302", u"303",    u"304", u"305", u"306", u"307", u"308", u"309", u"400", u"401",
+        u"402", u"403", u"404",    u"405", u"406", u"407", u"408", u"409", u"500", u"501", u"502",
+        u"503", u"504", u"505",    u"506", u"507", u"600", u"601", u"602", u"603", u"604", u"605",
+        u"606", u"607", u"608",    u"700", u"701", u"702", u"703", u"704", u"705", u"706", u"707",
+        u"800", u"801", u"802",    u"803", u"804", u"805", u"806", u"900", u"901", u"902", u"903",
+        u"904", u"905", u"906",
     };
     std::array<TLicenseCode, 91> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -213,7 +134,6 @@ std::array<TLicenseCode, 91> BuildCodes() {
     }
     return table;
 }
-
 
 } // namespace
 

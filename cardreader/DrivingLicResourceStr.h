@@ -9,9 +9,9 @@ namespace tolvik {
 // A replaceable display text, one per licence code. Its default is the Thai text; a
 // translation can replace it at run time without touching the code lookup.
 struct TResourceString {
-    const char* Name;            // e.g. "SSex1", "SDrivingType11", "SProvince100"
+    const char* Name; // e.g. "SSex1", "SDrivingType11", "SProvince100"
     const char16_t* DefaultText;
-    std::u16string Text;         // the current text
+    std::u16string Text; // the current text
 };
 
 // The current text of a resource.

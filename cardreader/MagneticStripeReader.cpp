@@ -43,9 +43,11 @@ std::uint32_t TTolvikMagneticStripeReader::GetActiveKeyboardLayout() const {
 void TTolvikMagneticStripeReader::Process() {
     UpperCaseInPlace(FRawText);
     if (FOnAfterReadCard) {
-        // The handler gets its own copy: it may assign a new RawText while it runs.
+        // Handler and text are copies: the handler may assign a new RawText, or a new
+        // handler, while it runs.
+        const TTolvikOnAfterReadCardEvent handler = FOnAfterReadCard;
         const std::u16string text = FRawText;
-        FOnAfterReadCard(*this, text);
+        handler(*this, text);
     }
 
     // A handler's new RawText is cut as assigned, and the caret rule looks at it too.
@@ -82,7 +84,9 @@ void TTolvikMagneticStripeReader::Process() {
     BuildInfoText();
 
     if (FOnReadCardSuccess) {
-        FOnReadCardSuccess(*this, FDrivingLicenseInfo);
+        // Called through a copy, so that the handler may assign a new one while it runs.
+        const TTolvikOnReadCardSuccess handler = FOnReadCardSuccess;
+        handler(*this, FDrivingLicenseInfo);
     }
 }
 
@@ -111,14 +115,20 @@ bool TTolvikMagneticStripeReader::CutTrack(std::u16string_view& rest, const TFor
 }
 
 void TTolvikMagneticStripeReader::SplitTrack(int track) {
-    const TFormatTrack& format = track == 1 ? FFormatTrack1 : track == 2 ? FFormatTrack2 : FFormatTrack3;
-    TTrackData& fields =
-        track == 1 ? FCardData.TrackData1 : track == 2 ? FCardData.TrackData2 : FCardData.TrackData3;
+    const TFormatTrack& format = track == 1   ? FFormatTrack1
+                                 : track == 2 ? FFormatTrack2
+                                              : FFormatTrack3;
+    TTrackData& fields = track == 1   ? FCardData.TrackData1
+                         : track == 2 ? FCardData.TrackData2
+                                      : FCardData.TrackData3;
 
-    FSplitText.assign(RawDataTrack(track));
-    RemoveTextInPlace(FSplitText, format.Skip());
-
-    std::u16string_view text = FSplitText;
+    // The track text itself keeps the skipped characters: they are removed from a copy.
+    std::u16string_view text = RawDataTrack(track);
+    if (!format.Skip().empty()) {
+        FSplitText.assign(text);
+        RemoveTextInPlace(FSplitText, format.Skip());
+        text = FSplitText;
+    }
     text = text.substr(0, text.find(u'\0'));
 
     // A stripe has no quoting: items end at the separator, a line break or the end.

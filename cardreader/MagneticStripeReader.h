@@ -39,7 +39,9 @@ public:
     void SetRawText(std::u16string value) { FRawText = std::move(value); }
 
     const TDrivingLicenseInfo& DrivingLicenseInfo() const { return FDrivingLicenseInfo; }
-    void SetDrivingLicenseInfo(TDrivingLicenseInfo value) { FDrivingLicenseInfo = std::move(value); }
+    void SetDrivingLicenseInfo(TDrivingLicenseInfo value) {
+        FDrivingLicenseInfo = std::move(value);
+    }
 
     // Nine lines: CID, SEX, "DOB = dd/mm/yyyy", OWNERNAME, DRIVING_TYPE, DRIVING_NO,
     // EXPIRE_DATE, ISSUE_BY, COUNTRY.

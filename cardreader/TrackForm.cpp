@@ -20,7 +20,8 @@ std::u16string TFormatTrack::CalTerminator(std::u16string_view dataInput) {
         const std::u16string_view group =
             dataInput.substr(hash + 1, next == std::u16string_view::npos ? std::u16string_view::npos
                                                                          : next - hash - 1);
-        result.push_back(static_cast<char16_t>(static_cast<std::uint32_t>(StrToInt(group)) & 0xFFFF));
+        result.push_back(
+            static_cast<char16_t>(static_cast<std::uint32_t>(StrToInt(group)) & 0xFFFF));
         hash = next;
     }
     return result;

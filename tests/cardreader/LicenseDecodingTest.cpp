@@ -1,0 +1,418 @@
+// Decoding the split fields into a driving licence, the summary, and the reader's events.
+#include "ConvertError.h"
+#include "DrivingLicResourceStr.h"
+#include "MagneticStripeReader.h"
+#include "TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using namespace tolvik;
+using tolvik::test::ExampleSwipe;
+using tolvik::test::Swipe;
+
+namespace {
+
+const std::u16string ExampleTrack2 = u"6007641234567890123=251219870515";
+const std::u16string ExampleTrack3 = u"1100 1 12345678 10000";
+
+const TDrivingLicenseInfo ExampleInfo{u"1234567890123",
+                                      u"ชาย",
+                                      TDate{1987, 5, 15},
+                                      u"MR. JOHN DOE",
+                                      u"ผู้ขับรถส่วนบุคคลชนิดที่ 1",
+                                      u"12345678",
+                                      u"2512",
+                                      u"ชัยนาท",
+                                      u"ประเทศไทย Kingdom of Thailand"};
+
+const std::vector<std::u16string> ExampleSummary{u"1234567890123",
+                                                 u"ชาย",
+                                                 u"DOB = 15/05/1987",
+                                                 u"MR. JOHN DOE",
+                                                 u"ผู้ขับรถส่วนบุคคลชนิดที่ 1",
+                                                 u"12345678",
+                                                 u"2512",
+                                                 u"ชัยนาท",
+                                                 u"ประเทศไทย Kingdom of Thailand"};
+
+// Puts back the library-wide settings a test may change.
+class LicenseDecoding : public testing::Test {
+protected:
+    void TearDown() override {
+        SetDateSeparator(SavedSeparator);
+        ResetResStrings();
+    }
+
+    void Process(std::u16string swipe) {
+        reader.SetRawText(std::move(swipe));
+        reader.Process();
+    }
+
+    const std::u16string SavedSeparator = DateSeparator();
+    TTolvikMagneticStripeReader reader;
+};
+
+TEST_F(LicenseDecoding, ExampleSwipeGivesTheWholeRecordAndSummary) {
+    Process(ExampleSwipe);
+    EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
+    EXPECT_EQ(reader.DrivingLicenseInfoText(), ExampleSummary);
+}
+
+TEST_F(LicenseDecoding, SummaryUsesTheDateSeparator) {
+    SetDateSeparator(u"-");
+    Process(ExampleSwipe);
+    std::vector<std::u16string> expected = ExampleSummary;
+    expected[2] = u"DOB = 15-05-1987";
+    EXPECT_EQ(reader.DrivingLicenseInfoText(), expected);
+
+    SetDateSeparator(u".");
+    Process(Swipe(u"A", u"6007641234567890123=251225300101", u"1100 2"));
+    EXPECT_EQ(reader.DrivingLicenseInfoText()[2], u"DOB = 01.01.2530");
+}
+
+TEST_F(LicenseDecoding, SummaryHasNineLinesEvenWhenValuesAreEmpty) {
+    Process(u"%?;?+?");
+    EXPECT_EQ(reader.DrivingLicenseInfo(), TDrivingLicenseInfo{});
+    EXPECT_EQ(
+        reader.DrivingLicenseInfoText(),
+        (std::vector<std::u16string>{u"", u"", u"DOB = 31/12/1899", u"", u"", u"", u"", u"", u""}));
+}
+
+struct FieldCase {
+    const char* Name;
+    std::u16string Track1, Track2, Track3;
+    std::function<void(TDrivingLicenseInfo&)> Change; // applied to the example record
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FieldDecoding : public testing::TestWithParam<FieldCase> {
+protected:
+    void TearDown() override { ResetResStrings(); }
+};
+
+TEST_P(FieldDecoding, GivesTheExampleRecordWithTheseChanges) {
+    const FieldCase& c = GetParam();
+    TTolvikMagneticStripeReader reader;
+    reader.SetRawText(Swipe(c.Track1, c.Track2, c.Track3));
+    reader.Process();
+    TDrivingLicenseInfo expected = ExampleInfo;
+    c.Change(expected);
+    EXPECT_EQ(reader.DrivingLicenseInfo(), expected);
+}
+
+const std::u16string Name = u"^DOE$JOHN$MR.^^";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldDecoding,
+    testing::Values(
+        FieldCase{"Example", Name, ExampleTrack2, ExampleTrack3, [](auto&) {}},
+        FieldCase{"NameOfOnePart", u"A", ExampleTrack2, ExampleTrack3,
+                  [](auto& i) { i.OWNERNAME = u"A"; }},
+        FieldCase{"NameOfFourPartsReversed", u"^DOE$JOHN$MR.$X^", ExampleTrack2, ExampleTrack3,
+                  [](auto& i) { i.OWNERNAME = u"X MR. JOHN DOE"; }},
+        FieldCase{"NoName", u"", ExampleTrack2, ExampleTrack3, [](auto& i) { i.OWNERNAME = u""; }},
+        FieldCase{"IssuerAndCidOf18", Name, u"600764123456789012=251219870515", ExampleTrack3,
+                  [](auto& i) { i.CID = i.COUNTRY = u""; }},
+        FieldCase{"IssuerAndCidOf20", Name, u"60076412345678901234=251219870515", ExampleTrack3,
+                  [](auto& i) { i.CID = i.COUNTRY = u""; }},
+        FieldCase{"OtherIssuer", Name, u"6007651234567890123=251219870515", ExampleTrack3,
+                  [](auto& i) { i.COUNTRY = u"ERROR"; }},
+        FieldCase{"CharactersNeedNotBeDigits", Name, u"600764ABCDEFGHIJKLM=25121987XX15",
+                  ExampleTrack3,
+                  [](auto& i) {
+                      i.CID = u"ABCDEFGHIJKLM";
+                      i.BIRTHDATE = {1987, 12, 15};
+                  }},
+        FieldCase{"DatesOf11", Name, u"6007641234567890123=25121987051", ExampleTrack3,
+                  [](auto& i) {
+                      i.BIRTHDATE = MissingDate;
+                      i.EXPIRE_DATE = u"";
+                  }},
+        FieldCase{"DatesOf13", Name, u"6007641234567890123=2512198705151", ExampleTrack3,
+                  [](auto& i) {
+                      i.BIRTHDATE = MissingDate;
+                      i.EXPIRE_DATE = u"";
+                  }},
+        FieldCase{"OnlyFirstTrack2Field", Name, u"6007641234567890123", ExampleTrack3,
+                  [](auto& i) {
+                      i.BIRTHDATE = MissingDate;
+                      i.EXPIRE_DATE = u"";
+                  }},
+        FieldCase{"LicenceNumberOf7", Name, ExampleTrack2, u"1100 1 1234567 10000",
+                  [](auto& i) { i.DRIVING_NO = u""; }},
+        FieldCase{"LicenceNumberOf9", Name, ExampleTrack2, u"1100 1 123456789 10000",
+                  [](auto& i) { i.DRIVING_NO = u""; }},
+        FieldCase{"Track3OfTwoFields", Name, ExampleTrack2, u"1100 1",
+                  [](auto& i) { i.DRIVING_NO = i.ISSUE_BY = u""; }},
+        FieldCase{"UnknownClassAndProvince", Name, ExampleTrack2, u"9900 1 12345678 99900",
+                  [](auto& i) { i.DRIVING_TYPE = i.ISSUE_BY = u"ERROR"; }},
+        FieldCase{"ClassFieldOf3", Name, ExampleTrack2, u"110 1 12345678 10000",
+                  [](auto& i) { i.DRIVING_TYPE = u""; }},
+        FieldCase{"ProvinceFieldOf4", Name, ExampleTrack2, u"1100 1 12345678 1000",
+                  [](auto& i) { i.ISSUE_BY = u""; }},
+        FieldCase{"OtherCodes", Name, ExampleTrack2, u"5099 2 ABCDEFGH 906XY",
+                  [](auto& i) {
+                      i.DRIVING_TYPE = u"ผู้บริการ";
+                      i.SEX = u"หญิง";
+                      i.DRIVING_NO = u"ABCDEFGH";
+                      i.ISSUE_BY = u"นราธิวาส";
+                  }},
+        FieldCase{"UnknownSex", Name, ExampleTrack2, u"1100 3 12345678 10000",
+                  [](auto& i) { i.SEX = u"ERROR"; }},
+        FieldCase{"SexFieldOf2", Name, ExampleTrack2, u"1100 11 12345678 10000",
+                  [](auto& i) { i.SEX = u""; }},
+        FieldCase{"NoTrack3Fields", Name, ExampleTrack2, u"",
+                  [](auto& i) { i.SEX = i.DRIVING_TYPE = i.DRIVING_NO = i.ISSUE_BY = u""; }}),
+    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.Name); });
+
+// The resource texts are what the decoders store.
+TEST_F(LicenseDecoding, ReplacedResourceTextsReachTheRecord) {
+    ASSERT_TRUE(ReplaceResString("SSex1", u"male"));
+    ASSERT_TRUE(ReplaceResString("SCountry600764", u"Thailand"));
+    Process(ExampleSwipe);
+    EXPECT_EQ(reader.DrivingLicenseInfo().SEX, u"male");
+    EXPECT_EQ(reader.DrivingLicenseInfo().COUNTRY, u"Thailand");
+    EXPECT_EQ(reader.DrivingLicenseInfoText()[1], u"male");
+    EXPECT_EQ(reader.DrivingLicenseInfoText()[8], u"Thailand");
+    ResetResStrings();
+    Process(ExampleSwipe);
+    EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
+}
+
+// Lengths are measured trimmed, characters are taken as held.
+TEST_F(LicenseDecoding, UntrimmedFieldsAreMeasuredTrimmedButReadAsHeld) {
+    reader.FormatTrack2().SetTrimData(false);
+    reader.FormatTrack3().SetTrimData(false);
+    Process(Swipe(Name, u"\t6007641234567890123 =251219870515", u"1100\t \t1 12345678 10000"));
+    TDrivingLicenseInfo expected = ExampleInfo;
+    expected.CID = u"4123456789012";
+    expected.COUNTRY = u"ERROR";                   // the code is "\t60076"
+    expected.SEX = u"ERROR";                       // the code is the whole field "\t1"
+    expected.DRIVING_TYPE = u"ผู้ขับรถส่วนบุคคลชนิดที่ 1"; // "1100\t" measures 4
+    EXPECT_EQ(reader.DrivingLicenseInfo(), expected);
+}
+
+TEST_F(LicenseDecoding, UntrimmedNamePartsKeepTheirInnerBlanks) {
+    reader.FormatTrack1().SetTrimData(false);
+    Process(Swipe(u"^ A $ B ^", ExampleTrack2, ExampleTrack3));
+    EXPECT_EQ(reader.CardData().TrackData1, (TTrackData{u" A ", u" B ", u"", u""}));
+    EXPECT_EQ(reader.DrivingLicenseInfo().OWNERNAME, u"B   A");
+}
+
+struct BirthCase {
+    std::u16string Digits;         // YYYYMMDD as on the stripe
+    std::optional<TDate> Expected; // none: the date cannot be encoded
+};
+
+void PrintTo(const BirthCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Digits);
+}
+
+class BirthDate : public testing::TestWithParam<BirthCase> {};
+
+TEST_P(BirthDate, IsReadWithIndependentFallbacks) {
+    TTolvikMagneticStripeReader reader;
+    reader.SetRawText(Swipe(Name, u"6007641234567890123=2512" + GetParam().Digits, ExampleTrack3));
+    if (GetParam().Expected) {
+        reader.Process();
+        EXPECT_EQ(reader.DrivingLicenseInfo().BIRTHDATE, *GetParam().Expected);
+    } else {
+        try {
+            reader.Process();
+            FAIL() << "no EConvertError";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message(), u"Invalid argument to date encode");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, BirthDate,
+    testing::Values(
+        BirthCase{u"19870515", TDate{1987, 5, 15}}, BirthCase{u"XXXX0515", TDate{1899, 5, 15}},
+        BirthCase{u"1987XX15", TDate{1987, 12, 15}}, BirthCase{u"1987052X", TDate{1987, 5, 31}},
+        BirthCase{u"XXXXXXXX", TDate{1899, 12, 31}}, BirthCase{u"19870230", std::nullopt},
+        BirthCase{u"19870500", std::nullopt}, BirthCase{u"00000515", std::nullopt},
+        BirthCase{u"1987-115", std::nullopt}, BirthCase{u"19871315", std::nullopt},
+        BirthCase{u"20000229", TDate{2000, 2, 29}}, BirthCase{u"19000229", std::nullopt},
+        BirthCase{u"1987 515", TDate{1987, 5, 15}}, BirthCase{u"19875 15", TDate{1987, 12, 15}},
+        BirthCase{u"1987 5 1", TDate{1987, 5, 1}}, BirthCase{u"$7C30515", TDate{1987, 5, 15}},
+        BirthCase{u"0X7C0515", TDate{124, 5, 15}}, BirthCase{u"+9870515", TDate{987, 5, 15}},
+        BirthCase{u"-0010515", std::nullopt}, BirthCase{u"25300515", TDate{2530, 5, 15}},
+        // A partly unreadable date can still be impossible: 31 February.
+        BirthCase{u"198702XX", std::nullopt}, BirthCase{u"XXXX02XX", std::nullopt},
+        BirthCase{u"    0515", TDate{1899, 5, 15}}, BirthCase{u"1987\t515", TDate{1987, 12, 15}}));
+
+// An impossible birth date raises the error but leaves the previous card's record and summary
+// whole: nothing of the new card is stored and no success is announced.
+TEST_F(LicenseDecoding, ImpossibleBirthDateLeavesThePreviousRecordWhole) {
+    int successes = 0;
+    reader.SetOnReadCardSuccess([&](auto&, TDrivingLicenseInfo) { ++successes; });
+    Process(ExampleSwipe);
+    ASSERT_EQ(successes, 1);
+
+    const std::u16string badSwipe =
+        Swipe(u"SMITH JANE", u"6007649999999999999=301119870230", u"2200 2 87654321 90000");
+    reader.SetRawText(badSwipe);
+    try {
+        reader.Process();
+        FAIL() << "no EConvertError";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), u"Invalid argument to date encode");
+        EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+    }
+    EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
+    EXPECT_EQ(reader.DrivingLicenseInfoText(), ExampleSummary);
+    EXPECT_EQ(successes, 1);
+    // The swipe itself was taken in.
+    EXPECT_EQ(reader.RawText(), badSwipe);
+    EXPECT_EQ(reader.RawDataTrack(2), u"6007649999999999999=301119870230");
+    EXPECT_EQ(reader.CardData(), (TCardData{{u"SMITH", u"JANE", u"", u""},
+                                            {u"6007649999999999999", u"301119870230", u"", u""},
+                                            {u"2200", u"2", u"87654321", u"90000"}}));
+
+    // The next good card is decoded whole, with nothing left over from the failed one.
+    Process(Swipe(u"SMITH JANE", u"6007649999999999999=301120000229", u"2200 2 87654321 90000"));
+    EXPECT_EQ(successes, 2);
+    EXPECT_EQ(reader.DrivingLicenseInfo(),
+              (TDrivingLicenseInfo{u"9999999999999", u"หญิง", TDate{2000, 2, 29}, u"JANE SMITH",
+                                   u"ผู้ขับรถทุกประเภทชนิดที่ 2", u"87654321", u"3011", u"พัทลุง",
+                                   u"ประเทศไทย Kingdom of Thailand"}));
+    Process(ExampleSwipe);
+    EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
+}
+
+TEST_F(LicenseDecoding, AfterReadCardSeesTheUpperCasedTextFirst) {
+    std::vector<std::string> events;
+    reader.SetOnAfterReadCard([&](TTolvikMagneticStripeReader& sender, const std::u16string& text) {
+        events.push_back("after");
+        EXPECT_EQ(&sender, &reader);
+        EXPECT_EQ(text, ExampleSwipe);
+        EXPECT_EQ(sender.RawText(), ExampleSwipe);
+        // Nothing has been cut yet.
+        EXPECT_EQ(sender.CardData(), TCardData{});
+    });
+    reader.SetOnReadCardSuccess([&](TTolvikMagneticStripeReader& sender, TDrivingLicenseInfo info) {
+        events.push_back("success");
+        EXPECT_EQ(&sender, &reader);
+        EXPECT_EQ(info, ExampleInfo);
+        // The record and the summary are in place before success is announced.
+        EXPECT_EQ(sender.DrivingLicenseInfo(), ExampleInfo);
+        EXPECT_EQ(sender.DrivingLicenseInfoText(), ExampleSummary);
+    });
+    Process(Swipe(u"^doe$john$mr.^^", u"6007641234567890123=251219870515", ExampleTrack3));
+    EXPECT_EQ(events, (std::vector<std::string>{"after", "success"}));
+}
+
+struct ReassignCase {
+    const char* Name;
+    std::u16string Swiped;
+    std::u16string Assigned;
+    TTrackData Track1;
+    std::u16string OwnerName;
+};
+
+void PrintTo(const ReassignCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class AfterReadCardAssignsRawText : public testing::TestWithParam<ReassignCase> {};
+
+// The handler's text is cut exactly as assigned (not upper-cased) and decides the caret rule.
+TEST_P(AfterReadCardAssignsRawText, AndThatTextIsCut) {
+    TTolvikMagneticStripeReader reader;
+    reader.SetOnAfterReadCard([&](TTolvikMagneticStripeReader& sender, const std::u16string&) {
+        sender.SetRawText(GetParam().Assigned);
+    });
+    reader.SetRawText(GetParam().Swiped);
+    reader.Process();
+    EXPECT_EQ(reader.RawText(), GetParam().Assigned);
+    EXPECT_EQ(reader.CardData().TrackData1, GetParam().Track1);
+    EXPECT_EQ(reader.DrivingLicenseInfo().OWNERNAME, GetParam().OwnerName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterReadCardAssignsRawText,
+    testing::Values(ReassignCase{"CaretAdded",
+                                 Swipe(u"DOE JOHN", ExampleTrack2, ExampleTrack3),
+                                 Swipe(u"^doe jr$john^", ExampleTrack2, ExampleTrack3),
+                                 {u"doe jr", u"john", u"", u""},
+                                 u"john doe jr"},
+                    ReassignCase{"CaretRemoved",
+                                 Swipe(u"^DOE$JOHN^", ExampleTrack2, ExampleTrack3),
+                                 Swipe(u"doe$x john", ExampleTrack2, ExampleTrack3),
+                                 {u"doe$x", u"john", u"", u""},
+                                 u"john doe$x"}),
+    [](const testing::TestParamInfo<ReassignCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(LicenseDecoding, AfterReadCardErrorLeavesBeforeAnythingIsCut) {
+    bool succeeded = false;
+    reader.SetOnAfterReadCard([](TTolvikMagneticStripeReader&, const std::u16string&) {
+        throw std::runtime_error("no");
+    });
+    reader.SetOnReadCardSuccess([&](auto&, TDrivingLicenseInfo) { succeeded = true; });
+    reader.SetRawText(u"%doe?;1=2?+3?");
+    EXPECT_THROW(reader.Process(), std::runtime_error);
+    EXPECT_EQ(reader.RawText(), u"%DOE?;1=2?+3?");
+    EXPECT_EQ(reader.RawDataTrack(1), u"");
+    EXPECT_EQ(reader.CardData(), TCardData{});
+    EXPECT_FALSE(succeeded);
+}
+
+TEST_F(LicenseDecoding, ReadCardSuccessErrorLeavesEverythingUpdated) {
+    reader.SetOnReadCardSuccess(
+        [](TTolvikMagneticStripeReader&, TDrivingLicenseInfo) { throw std::runtime_error("no"); });
+    reader.SetRawText(ExampleSwipe);
+    EXPECT_THROW(reader.Process(), std::runtime_error);
+    EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
+    EXPECT_EQ(reader.DrivingLicenseInfoText(), ExampleSummary);
+}
+
+// A one-shot handler that clears itself must not pull its own state from under itself.
+TEST_F(LicenseDecoding, HandlersMayReplaceThemselvesWhileRunning) {
+    auto afterReads = std::make_shared<int>(0);
+    auto successes = std::make_shared<int>(0);
+    reader.SetOnAfterReadCard(
+        [afterReads](TTolvikMagneticStripeReader& sender, const std::u16string&) {
+            sender.SetOnAfterReadCard(nullptr);
+            ++*afterReads;
+        });
+    reader.SetOnReadCardSuccess(
+        [successes](TTolvikMagneticStripeReader& sender, TDrivingLicenseInfo) {
+            sender.SetOnReadCardSuccess(nullptr);
+            ++*successes;
+        });
+    Process(ExampleSwipe);
+    Process(ExampleSwipe);
+    EXPECT_EQ(*afterReads, 1);
+    EXPECT_EQ(*successes, 1);
+    EXPECT_FALSE(reader.OnAfterReadCard());
+    EXPECT_FALSE(reader.OnReadCardSuccess());
+}
+
+TEST_F(LicenseDecoding, EachProcessAnnouncesOnce) {
+    int afterReads = 0;
+    int successes = 0;
+    reader.SetOnAfterReadCard([&](auto&, const std::u16string&) { ++afterReads; });
+    reader.SetOnReadCardSuccess([&](auto&, TDrivingLicenseInfo) { ++successes; });
+    Process(ExampleSwipe);
+    Process(u"no swipe");
+    Process(ExampleSwipe);
+    EXPECT_EQ(afterReads, 3);
+    EXPECT_EQ(successes, 2);
+
+    // Cleared handlers are not called.
+    reader.SetOnAfterReadCard(nullptr);
+    reader.SetOnReadCardSuccess(nullptr);
+    Process(ExampleSwipe);
+    EXPECT_EQ(afterReads, 3);
+    EXPECT_EQ(successes, 2);
+}
+
+} // namespace
