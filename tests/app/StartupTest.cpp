@@ -240,9 +240,7 @@ private slots:
             });
             QTest::keyClick(&edit, Qt::Key_A);
         }
-        QCOMPARE(texts,
-                 (QStringList{"broken on purpose", "broken on purpose"}).mid(0, texts.size()));
-        QVERIFY(!texts.isEmpty());
+        QCOMPARE(texts, QStringList{QStringLiteral("broken on purpose")});
         QVERIFY(edit.isVisible());
     }
 };
