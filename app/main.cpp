@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
 
     // Registered before any window exists and released only after they are all gone.
     const app::TApplicationFont font(QCoreApplication::applicationDirPath());
-    SetDateSeparator(app::LocaleDateSeparator(QLocale::system()).toStdU16String());
+    SetDateSeparator(LocaleDateSeparator(QLocale::system()).toStdU16String());
     app::TStyleManager::TrySetStyle(QStringLiteral("Cobalt XEMedia"));
 
     const std::unique_ptr<platform::KeyboardLayout> keyboardLayout = CreateKeyboardLayout();

@@ -2,7 +2,6 @@
 // the fallback keyboard layout and the application's error report.
 
 #include "ApplicationFont.h"
-#include "LocaleDateSeparator.h"
 #include "PlatformChoice.h"
 #include "StyleManager.h"
 #include "TestSupport.h"
@@ -127,35 +126,6 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         const app::TApplicationFont font(empty.path());
         QCOMPARE(font.Id(), -1);
-    }
-
-    void dateSeparatorComesFromTheShortDateFormat_data() {
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("separator");
-        QTest::newRow("US") << "M/d/yy"
-                            << "/";
-        QTest::newRow("German") << "dd.MM.yy"
-                                << ".";
-        QTest::newRow("ISO") << "yyyy-MM-dd"
-                             << "-";
-        QTest::newRow("spaced") << "d. M. yyyy"
-                                << ".";
-        QTest::newRow("quoted text first") << "'den' d/M/yyyy"
-                                           << "/";
-        QTest::newRow("none") << "dMMyyyy"
-                              << "/";
-    }
-    void dateSeparatorComesFromTheShortDateFormat() {
-        QFETCH(QString, format);
-        QFETCH(QString, separator);
-        QCOMPARE(app::DateSeparatorOfFormat(format), separator);
-    }
-
-    void dateSeparatorOfLocales() {
-        QCOMPARE(app::LocaleDateSeparator(QLocale(QLocale::English, QLocale::UnitedStates)),
-                 QStringLiteral("/"));
-        QCOMPARE(app::LocaleDateSeparator(QLocale(QLocale::German, QLocale::Germany)),
-                 QStringLiteral("."));
     }
 
     void x11IsAskedForOnlyOnWaylandWithADisplayAndNoChoice_data() {
