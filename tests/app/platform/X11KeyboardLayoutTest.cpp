@@ -1,0 +1,149 @@
+// The X11 keyboard-layout layer against a real X server: run-under-xvfb.sh starts a private
+// Xvfb with the layouts "us,th". Switching groups is done the way a desktop's layout switcher
+// does it, by locking an XKB group from a second client.
+
+#include "X11KeyboardLayout.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <xcb/xcb.h>
+// xcb's XKB header names a structure member "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+using tolvik::platform::CreateX11KeyboardLayout;
+using tolvik::platform::KeyboardLayout;
+
+namespace {
+
+// Locks an XKB group on the core keyboard from a connection of its own.
+void LockGroup(uint8_t group) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(connection));
+    xcb_xkb_use_extension_reply_t* use =
+        xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr);
+    QVERIFY(use && use->supported);
+    std::free(use);
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_xkb_latch_lock_state_checked(connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1,
+                                                     group, 0, 0, 0));
+    QVERIFY(!error);
+    xcb_disconnect(connection);
+}
+
+void SetLayouts(const QString& layouts) {
+    QCOMPARE(QProcess::execute("setxkbmap", {"-layout", layouts}), 0);
+}
+
+} // namespace
+
+class X11KeyboardLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        if (QGuiApplication::platformName() != "xcb")
+            return;
+        SetLayouts("us,th");
+        LockGroup(0);
+        FLayout = CreateX11KeyboardLayout();
+        // The server's notifications of the set-up above are still on their way: let them
+        // pass, so that each test sees only what it does itself.
+        if (FLayout) {
+            QSignalSpy settled(FLayout.get(), &KeyboardLayout::LayoutChanged);
+            while (settled.wait(250)) {
+            }
+        }
+    }
+
+    void cleanup() { FLayout.reset(); }
+
+    void offscreenHasNoLayouts() {
+        if (QGuiApplication::platformName() != "offscreen")
+            QSKIP("runs on the offscreen platform");
+        QVERIFY(!CreateX11KeyboardLayout());
+    }
+
+    void readsTheActiveLayout() {
+        RequireXcb();
+        QVERIFY(FLayout);
+        QCOMPARE(FLayout->ActiveLayoutId(), QString("us"));
+        QCOMPARE(FLayout->EnglishLanguageName(FLayout->ActiveLayoutId()), QString("English"));
+    }
+
+    void followsAGroupLock() {
+        RequireXcb();
+        QVERIFY(FLayout);
+        QSignalSpy changed(FLayout.get(), &KeyboardLayout::LayoutChanged);
+        LockGroup(1);
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(FLayout->ActiveLayoutId(), QString("th"));
+        QCOMPARE(FLayout->EnglishLanguageName(FLayout->ActiveLayoutId()), QString("Thai"));
+
+        LockGroup(0);
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(FLayout->ActiveLayoutId(), QString("us"));
+    }
+
+    void lockingTheActiveGroupAgainSaysNothing() {
+        RequireXcb();
+        QVERIFY(FLayout);
+        QSignalSpy changed(FLayout.get(), &KeyboardLayout::LayoutChanged);
+        LockGroup(0);
+        QVERIFY(!changed.wait(300));
+    }
+
+    void followsANewKeymap() {
+        RequireXcb();
+        QVERIFY(FLayout);
+        QSignalSpy changed(FLayout.get(), &KeyboardLayout::LayoutChanged);
+        SetLayouts("de(nodeadkeys),th");
+        QVERIFY(changed.wait(5000));
+        // setxkbmap sends several notifications; they arrive as one.
+        QVERIFY(!changed.wait(300));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(FLayout->ActiveLayoutId(), QString("de(nodeadkeys)"));
+        QCOMPARE(FLayout->EnglishLanguageName(FLayout->ActiveLayoutId()), QString("German"));
+    }
+
+    void namesLanguagesInEnglish_data() {
+        QTest::addColumn<QString>("layoutId");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("US") << "us"
+                            << "English";
+        QTest::newRow("Thai") << "th"
+                              << "Thai";
+        QTest::newRow("Thai Pattachote") << "th(pat)"
+                                         << "Thai";
+        QTest::newRow("variant with a language of its own") << "us(rus)"
+                                                            << "Russian";
+        QTest::newRow("variant not in the registry") << "fr(nosuch)"
+                                                     << "French";
+        QTest::newRow("unknown layout") << "nosuch"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void namesLanguagesInEnglish() {
+        RequireXcb();
+        QFETCH(QString, layoutId);
+        QFETCH(QString, name);
+        QVERIFY(FLayout);
+        QCOMPARE(FLayout->EnglishLanguageName(layoutId), name);
+    }
+
+private:
+    static void RequireXcb() {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs an X server");
+    }
+
+    std::unique_ptr<KeyboardLayout> FLayout;
+};
+
+QTEST_MAIN(X11KeyboardLayoutTest)
+#include "X11KeyboardLayoutTest.moc"
