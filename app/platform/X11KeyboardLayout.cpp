@@ -9,13 +9,13 @@
 #include <QStringList>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
+#include <optional>
 #include <xcb/xcb.h>
 // xcb's XKB header names a structure member "explicit".
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
 
 namespace tolvik::platform {
 
@@ -30,16 +30,6 @@ struct XkbAnyEvent {
     uint8_t deviceID;
 };
 
-struct ContextDeleter {
-    void operator()(xkb_context* context) const { xkb_context_unref(context); }
-};
-struct KeymapDeleter {
-    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
-};
-struct StateDeleter {
-    void operator()(xkb_state* state) const { xkb_state_unref(state); }
-};
-
 constexpr uint16_t kWatchedEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
                                     XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
 constexpr uint16_t kKeymapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
@@ -48,10 +38,14 @@ constexpr uint16_t kKeymapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_
                                   XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_KEY_BEHAVIORS |
                                   XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
 
-// Layout identifiers ("us", "th", "us(intl)") of the keymap's groups, in group order, from
-// the rules names the X server keeps on the root window (set by setxkbmap and the desktop's
-// keyboard settings).
-QStringList ReadLayoutIds(xcb_connection_t* connection) {
+// What the X server keeps on the root window about the keymap's origin (set by setxkbmap and
+// the desktop's keyboard settings): the rules set, and the layout of each group.
+struct RulesNames {
+    QString rules;
+    QStringList layoutIds; // "us", "th", "us(intl)", in group order
+};
+
+RulesNames ReadRulesNames(xcb_connection_t* connection) {
     static const char kAtomName[] = "_XKB_RULES_NAMES";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, sizeof kAtomName - 1, kAtomName), nullptr);
@@ -77,30 +71,45 @@ QStringList ReadLayoutIds(xcb_connection_t* connection) {
     if (fields.size() < 4)
         return {};
 
+    RulesNames names;
+    names.rules = QString::fromLatin1(fields[0]).trimmed();
     const QStringList layouts = QString::fromLatin1(fields[2]).split(u',');
     const QStringList variants = QString::fromLatin1(fields[3]).split(u',');
-    QStringList ids;
     for (qsizetype i = 0; i < layouts.size(); ++i) {
         QString id = layouts[i].trimmed();
         const QString variant = i < variants.size() ? variants[i].trimmed() : QString();
         if (!variant.isEmpty())
             id += u'(' + variant + u')';
-        ids.append(id);
+        names.layoutIds.append(id);
     }
-    return ids;
+    return names;
+}
+
+// The effective group of the keyboard, from the server.
+std::optional<uint8_t> ReadGroup(xcb_connection_t* connection, xcb_xkb_device_spec_t deviceId) {
+    xcb_xkb_get_state_reply_t* state =
+        xcb_xkb_get_state_reply(connection, xcb_xkb_get_state(connection, deviceId), nullptr);
+    if (!state)
+        return std::nullopt;
+    const uint8_t group = state->group;
+    std::free(state);
+    return group;
 }
 
 // Follows the X server's keyboard through XKB on Qt's own xcb connection. Qt handles the
 // same events for its key translation; the filter only looks at them and passes them on.
+// The active layout is the effective XKB group (as the server reports it, already wrapped
+// into the keymap's groups) looked up in the layouts of the rules names; no keymap needs to
+// be compiled for that.
 class XkbKeyboardLayout final : public KeyboardLayout, public QAbstractNativeEventFilter {
 public:
     XkbKeyboardLayout(xcb_connection_t* connection, uint8_t xkbEventBase, int32_t deviceId,
-                      QObject* parent)
+                      uint8_t group, QObject* parent)
         : KeyboardLayout(parent), FConnection(connection), FXkbEventBase(xkbEventBase),
-          FDeviceId(deviceId), FContext(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+          FDeviceId(deviceId), FGroup(group) {
         xcb_xkb_select_events(FConnection, XCB_XKB_ID_USE_CORE_KBD, kWatchedEvents, 0,
                               kWatchedEvents, kKeymapParts, kKeymapParts, nullptr);
-        ReloadKeymap();
+        ReadKeymapNames();
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -109,16 +118,7 @@ public:
             application->removeNativeEventFilter(this);
     }
 
-    bool Valid() const { return FContext && FState; }
-
-    QString ActiveLayoutId() const override {
-        if (!FState)
-            return {};
-        const xkb_layout_index_t active =
-            xkb_state_serialize_layout(FState.get(), XKB_STATE_LAYOUT_EFFECTIVE);
-        return active < static_cast<xkb_layout_index_t>(FLayoutIds.size()) ? FLayoutIds[active]
-                                                                           : QString();
-    }
+    QString ActiveLayoutId() const override { return FLayoutIds.value(FGroup); }
 
     QString EnglishLanguageName(const QString& layoutId) const override {
         return FLanguageNames.EnglishName(layoutId);
@@ -137,18 +137,14 @@ public:
             FKeymapChanged = true;
             ScheduleNotification();
             break;
-        case XCB_XKB_STATE_NOTIFY:
-            if (FState && !FKeymapChanged) {
-                const auto* state = static_cast<const xcb_xkb_state_notify_event_t*>(message);
-                const xkb_layout_index_t before =
-                    xkb_state_serialize_layout(FState.get(), XKB_STATE_LAYOUT_EFFECTIVE);
-                xkb_state_update_mask(FState.get(), state->baseMods, state->latchedMods,
-                                      state->lockedMods, state->baseGroup, state->latchedGroup,
-                                      state->lockedGroup);
-                if (xkb_state_serialize_layout(FState.get(), XKB_STATE_LAYOUT_EFFECTIVE) != before)
-                    ScheduleNotification();
+        case XCB_XKB_STATE_NOTIFY: {
+            const auto* state = static_cast<const xcb_xkb_state_notify_event_t*>(message);
+            if (state->group != FGroup) {
+                FGroup = state->group;
+                ScheduleNotification();
             }
             break;
+        }
         default:
             break;
         }
@@ -167,38 +163,33 @@ private:
             this,
             [this] {
                 FNotificationPending = false;
-                if (FKeymapChanged)
-                    ReloadKeymap();
+                if (FKeymapChanged) {
+                    ReadKeymapNames();
+                    if (const std::optional<uint8_t> group = ReadGroup(FConnection, FDeviceId))
+                        FGroup = *group;
+                }
                 emit LayoutChanged();
             },
             Qt::QueuedConnection);
     }
 
-    void ReloadKeymap() {
+    void ReadKeymapNames() {
         FKeymapChanged = false;
-        if (!FContext)
-            return;
-        std::unique_ptr<xkb_keymap, KeymapDeleter> keymap(xkb_x11_keymap_new_from_device(
-            FContext.get(), FConnection, FDeviceId, XKB_KEYMAP_COMPILE_NO_FLAGS));
-        if (!keymap)
-            return;
-        std::unique_ptr<xkb_state, StateDeleter> state(
-            xkb_x11_state_new_from_device(keymap.get(), FConnection, FDeviceId));
-        if (!state)
-            return;
-        FKeymap = std::move(keymap);
-        FState = std::move(state);
-        FLayoutIds = ReadLayoutIds(FConnection);
+        RulesNames names = ReadRulesNames(FConnection);
+        if (!names.rules.isEmpty() && names.rules != FRules) {
+            FRules = names.rules;
+            FLanguageNames = XkbLanguageNames(FRules);
+        }
+        FLayoutIds = std::move(names.layoutIds);
     }
 
     xcb_connection_t* FConnection;
     uint8_t FXkbEventBase;
     int32_t FDeviceId;
-    std::unique_ptr<xkb_context, ContextDeleter> FContext;
-    std::unique_ptr<xkb_keymap, KeymapDeleter> FKeymap;
-    std::unique_ptr<xkb_state, StateDeleter> FState;
+    uint8_t FGroup;
     QStringList FLayoutIds;
-    XkbLanguageNames FLanguageNames;
+    QString FRules = QStringLiteral("evdev");
+    XkbLanguageNames FLanguageNames{FRules};
     bool FKeymapChanged = false;
     bool FNotificationPending = false;
 };
@@ -223,10 +214,10 @@ std::unique_ptr<KeyboardLayout> CreateX11KeyboardLayout(QObject* parent) {
     if (deviceId < 0)
         return nullptr;
 
-    auto layout = std::make_unique<XkbKeyboardLayout>(connection, xkbEventBase, deviceId, parent);
-    if (!layout->Valid())
+    const std::optional<uint8_t> group = ReadGroup(connection, deviceId);
+    if (!group)
         return nullptr;
-    return layout;
+    return std::make_unique<XkbKeyboardLayout>(connection, xkbEventBase, deviceId, *group, parent);
 }
 
 } // namespace tolvik::platform

@@ -53,7 +53,8 @@ def _stop(process):
 
 
 class XSession:
-    """Use as a context manager; env is the environment for programs in the session."""
+    """Use as a context manager; env is the environment for programs in the session.
+    accessibility: also start the AT-SPI bus and have Qt programs use it."""
 
     def __init__(self, layouts="us,th", accessibility=True):
         self.layouts = layouts
@@ -89,11 +90,13 @@ class XSession:
         env["DISPLAY"] = ":" + display
         subprocess.run(["setxkbmap", "-layout", self.layouts], env=env, check=True)
 
+        # Every desktop session has its bus; without one, each program's first use of D-Bus
+        # would start a bus of its own (dbus-launch --autolaunch).
+        self._bus, address = _read_line_from(
+            ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"],
+            env, "dbus-daemon")
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
         if self.accessibility:
-            self._bus, address = _read_line_from(
-                ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"],
-                env, "dbus-daemon")
-            env["DBUS_SESSION_BUS_ADDRESS"] = address
             # Asking for the accessibility bus starts its launcher (D-Bus activation).
             subprocess.run(
                 ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",

@@ -4,9 +4,14 @@
 
 #include "X11KeyboardLayout.h"
 
+#include "XkbLanguageNames.h"
+
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <xcb/xcb.h>
 // xcb's XKB header names a structure member "explicit".
@@ -136,6 +141,61 @@ private slots:
         QCOMPARE(FLayout->EnglishLanguageName(layoutId), name);
     }
 
+    // The registry files are looked for where the XKB tools look: the user's folders first.
+    void readsTheUsersRegistryFirst() {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QVERIFY(QDir(config.path()).mkpath("xkb/rules"));
+        QFile registry(config.filePath("xkb/rules/evdev.xml"));
+        QVERIFY(registry.open(QIODevice::WriteOnly));
+        registry.write(R"(<?xml version="1.0"?>
+<xkbConfigRegistry version="1.1">
+  <layoutList>
+    <layout>
+      <configItem><name>zz</name><languageList><iso639Id>tha</iso639Id></languageList></configItem>
+      <variantList>
+        <variant><configItem><name>de</name><languageList><iso639Id>deu</iso639Id></languageList></configItem></variant>
+        <variant><configItem><name>plain</name></configItem></variant>
+      </variantList>
+    </layout>
+    <layout><configItem><name>nolanguage</name></configItem></layout>
+  </layoutList>
+</xkbConfigRegistry>
+)");
+        registry.close();
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const tolvik::platform::XkbLanguageNames names;
+        qunsetenv("XDG_CONFIG_HOME");
+
+        QCOMPARE(names.RegistryFiles().value(0), config.filePath("xkb/rules/evdev.xml"));
+        QCOMPARE(names.EnglishName("zz"), QString("Thai"));
+        QCOMPARE(names.EnglishName("zz(de)"), QString("German"));
+        QCOMPARE(names.EnglishName("zz(plain)"), QString("Thai"));
+        QCOMPARE(names.EnglishName("nolanguage"), QString(""));
+        // What the user's file does not list comes from the system's.
+        QCOMPARE(names.EnglishName("th"), QString("Thai"));
+    }
+
+    void aBrokenRegistryNamesNothing() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("rules"));
+        QFile registry(root.filePath("rules/evdev.xml"));
+        QVERIFY(registry.open(QIODevice::WriteOnly));
+        registry.write("<xkbConfigRegistry><layoutList><layout><configItem><name>us");
+        registry.close();
+        qputenv("XKB_CONFIG_ROOT", root.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", root.filePath("none").toLocal8Bit());
+        qputenv("HOME", root.filePath("none").toLocal8Bit());
+        const tolvik::platform::XkbLanguageNames names;
+        qunsetenv("XKB_CONFIG_ROOT");
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", FHome);
+
+        QCOMPARE(names.RegistryFiles(), QStringList{root.filePath("rules/evdev.xml")});
+        QCOMPARE(names.EnglishName("us"), QString(""));
+    }
+
 private:
     static void RequireXcb() {
         if (QGuiApplication::platformName() != "xcb")
@@ -143,6 +203,7 @@ private:
     }
 
     std::unique_ptr<KeyboardLayout> FLayout;
+    const QByteArray FHome = qgetenv("HOME");
 };
 
 QTEST_MAIN(X11KeyboardLayoutTest)
