@@ -41,15 +41,16 @@ def close_window(display_name, window_id):
         connection.close()
 
 
-def max_rss_kib(time_report):
+def time_figure(time_report, label):
     for line in time_report.splitlines():
-        if "Maximum resident set size (kbytes)" in line:
-            return int(line.rsplit(":", 1)[1])
-    raise RuntimeError("GNU time reported no maximum resident set size:\n" + time_report)
+        if line.strip().startswith(label):
+            return float(line.rsplit(":", 1)[1])
+    raise RuntimeError(f"GNU time reported no {label}:\n" + time_report)
 
 
 def run_once(session, program):
-    """Returns (milliseconds to the window mapped, peak RSS in KiB)."""
+    """Returns (milliseconds to the window mapped, peak RSS in KiB, CPU milliseconds of the
+    whole run)."""
     display_name = session.env["DISPLAY"]
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report, \
             WindowWatcher(display_name) as watcher:
@@ -69,7 +70,12 @@ def run_once(session, program):
             if process.poll() is None:
                 process.kill()
                 process.wait()
-        return (mapped.when - started) * 1000.0, max_rss_kib(report.read())
+        figures = report.read()
+        cpu_seconds = (time_figure(figures, "User time (seconds)") +
+                       time_figure(figures, "System time (seconds)"))
+        return ((mapped.when - started) * 1000.0,
+                time_figure(figures, "Maximum resident set size (kbytes)"),
+                cpu_seconds * 1000.0)
 
 
 def main(reader, floor):
@@ -86,20 +92,22 @@ def main(reader, floor):
                 results[program].append(run_once(session, program))
 
     def medians(program):
-        return (statistics.median(ms for ms, _ in results[program]),
-                statistics.median(kib for _, kib in results[program]))
+        return [statistics.median(run[i] for run in results[program]) for i in range(3)]
 
-    reader_ms, reader_kib = medians(reader)
-    floor_ms, floor_kib = medians(floor)
+    reader_ms, reader_kib, reader_cpu = medians(reader)
+    floor_ms, floor_kib, floor_cpu = medians(floor)
     time_ratio = reader_ms / floor_ms
     memory_ratio = reader_kib / floor_kib
     for name, program in (("tolvik-reader", reader), ("floor", floor)):
-        runs = ", ".join(f"{ms:.0f} ms/{kib / 1024:.1f} MiB" for ms, kib in results[program])
+        runs = ", ".join(f"{ms:.0f} ms/{kib / 1024:.1f} MiB" for ms, kib, _ in results[program])
         print(f"{name:14} runs: {runs}")
-    print(f"{'':14} {'start-up (median)':>18} {'peak RSS (median)':>18}")
-    print(f"{'tolvik-reader':14} {reader_ms:15.1f} ms {reader_kib / 1024:14.1f} MiB")
-    print(f"{'floor':14} {floor_ms:15.1f} ms {floor_kib / 1024:14.1f} MiB")
-    print(f"{'ratio':14} {time_ratio:17.2f}x {memory_ratio:17.2f}x"
+    # CPU time is printed beside: on a shared machine the wall-clock start-up swings with
+    # the load, the CPU time much less.
+    print(f"{'':14} {'start-up (median)':>18} {'peak RSS (median)':>18} {'CPU (median)':>14}")
+    print(f"{'tolvik-reader':14} {reader_ms:15.1f} ms {reader_kib / 1024:14.1f} MiB"
+          f" {reader_cpu:11.0f} ms")
+    print(f"{'floor':14} {floor_ms:15.1f} ms {floor_kib / 1024:14.1f} MiB {floor_cpu:11.0f} ms")
+    print(f"{'ratio':14} {time_ratio:17.2f}x {memory_ratio:17.2f}x {reader_cpu / floor_cpu:13.2f}x"
           f"   (targets {TIME_TARGET}x, {MEMORY_TARGET}x)")
     met = time_ratio <= TIME_TARGET and memory_ratio <= MEMORY_TARGET
     print("targets met" if met else "TARGET MISSED")
