@@ -13,6 +13,8 @@ import sys
 import tempfile
 import time
 
+# Run from the source tree: leave no compiled modules in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from Xlib import X, display as xdisplay  # noqa: E402

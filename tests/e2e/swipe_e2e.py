@@ -8,8 +8,9 @@ usage: swipe_e2e.py PATH-TO-tolvik-reader
 import os
 import subprocess
 import sys
-import time
 
+# Run from the source tree: leave no compiled modules in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from card_reader_keyboard import CardReaderKeyboard, lock_group  # noqa: E402
