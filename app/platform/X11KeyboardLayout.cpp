@@ -45,18 +45,20 @@ struct RulesNames {
     QStringList layoutIds; // "us", "th", "us(intl)", in group order
 };
 
-RulesNames ReadRulesNames(xcb_connection_t* connection) {
+xcb_atom_t RulesNamesAtom(xcb_connection_t* connection) {
     static const char kAtomName[] = "_XKB_RULES_NAMES";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kAtomName - 1, kAtomName), nullptr);
+        connection, xcb_intern_atom(connection, 0, sizeof kAtomName - 1, kAtomName), nullptr);
     if (!atom)
-        return {};
+        return XCB_ATOM_NONE;
     const xcb_atom_t rulesNames = atom->atom;
     std::free(atom);
+    return rulesNames;
+}
+
+RulesNames ReadRulesNames(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t rulesNames) {
     if (rulesNames == XCB_ATOM_NONE)
         return {};
-
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_get_property_reply_t* property = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, rulesNames, XCB_ATOM_STRING, 0, 1024),
         nullptr);
@@ -109,6 +111,7 @@ public:
           FDeviceId(deviceId), FGroup(group) {
         xcb_xkb_select_events(FConnection, XCB_XKB_ID_USE_CORE_KBD, kWatchedEvents, 0,
                               kWatchedEvents, kKeymapParts, kKeymapParts, nullptr);
+        WatchRootProperties();
         ReadKeymapNames();
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -128,6 +131,15 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const XkbAnyEvent*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            // The layouts' names are written after the new keymap is loaded.
+            const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+            if (property->window == FRoot && property->atom == FRulesNamesAtom) {
+                FKeymapChanged = true;
+                ScheduleNotification();
+            }
+            return false;
+        }
         if ((event->response_type & 0x7f) != FXkbEventBase || event->deviceID != FDeviceId)
             return false;
 
@@ -173,9 +185,21 @@ private:
             Qt::QueuedConnection);
     }
 
+    // Adds property changes of the root window to what Qt's connection already selects there
+    // (the selection is per connection: replacing it would take Qt's own events away).
+    void WatchRootProperties() {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            FConnection, xcb_get_window_attributes(FConnection, FRoot), nullptr);
+        if (!attributes)
+            return;
+        const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        std::free(attributes);
+        xcb_change_window_attributes(FConnection, FRoot, XCB_CW_EVENT_MASK, &mask);
+    }
+
     void ReadKeymapNames() {
         FKeymapChanged = false;
-        RulesNames names = ReadRulesNames(FConnection);
+        RulesNames names = ReadRulesNames(FConnection, FRoot, FRulesNamesAtom);
         if (!names.rules.isEmpty() && names.rules != FRules) {
             FRules = names.rules;
             FLanguageNames = XkbLanguageNames(FRules);
@@ -187,6 +211,8 @@ private:
     uint8_t FXkbEventBase;
     int32_t FDeviceId;
     uint8_t FGroup;
+    xcb_window_t FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    xcb_atom_t FRulesNamesAtom = RulesNamesAtom(FConnection);
     QStringList FLayoutIds;
     QString FRules = QStringLiteral("evdev");
     XkbLanguageNames FLanguageNames{FRules};
