@@ -1,0 +1,73 @@
+"""Reads the desktop program's window from outside through AT-SPI. Import after the session
+bus address is in os.environ: libatspi connects when it is loaded."""
+
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def _descendants(node):
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is None:
+            continue
+        yield child
+        yield from _descendants(child)
+
+
+def wait_for(condition, timeout, interval=0.05):
+    """Returns condition()'s first true value, or None after timeout seconds. AT-SPI has no
+    event for most of what the tests wait for, so it is asked again every interval seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(interval)
+
+
+class AccessibleApplication:
+    def __init__(self, pid, timeout=30):
+        self.pid = pid
+        self._app = wait_for(self._find, timeout)
+        if self._app is None:
+            raise RuntimeError(f"process {pid} did not appear on the accessibility bus")
+        # Read everything live: the program changes texts and names all the time.
+        self._app.set_cache_mask(Atspi.Cache.NONE)
+
+    def _find(self):
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(index)
+            if app is not None and app.get_process_id() == self.pid:
+                return app
+        return None
+
+    def nodes(self):
+        return list(_descendants(self._app))
+
+    def edit_boxes(self):
+        """The editable text boxes of the shown windows: {accessible name: text}."""
+        boxes = {}
+        for node in self.nodes():
+            states = node.get_state_set()
+            if not states.contains(Atspi.StateType.EDITABLE):
+                continue
+            if not states.contains(Atspi.StateType.SHOWING):
+                continue
+            boxes[node.get_name()] = Atspi.Text.get_text(node, 0, -1)
+        return boxes
+
+    def focused_name(self):
+        for node in self.nodes():
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                return node.get_name()
+        return None
+
+    def label_texts(self):
+        return [node.get_name() for node in self.nodes() if node.get_role() == Atspi.Role.LABEL]
