@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-program check that tolvik-decode stays linear and bounded on huge input: one line of
-# 32 and 64 MiB, and files of 0.5 and 1 million short lines. Prints the wall time and the
-# maximum resident set size of each run (GNU time). Not part of CTest.
+# 32 and 64 MiB, and files of 0.5 and 1 million short lines. Prints the wall time, the
+# CPU time (user + system) and the maximum resident set size of each run (GNU time). Not part
+# of CTest.
 #
 # Usage: tests/bench/huge-input.sh [path/to/tolvik-decode]   (default: build/tools/tolvik-decode)
 set -euo pipefail
@@ -44,16 +45,17 @@ measure() {
         cat "$tmp/time" >&2
         exit 1
     fi
-    local objects wall rss
+    local objects wall cpu rss
     objects=$(wc -l < "$tmp/out")
     if [ "$objects" -ne "$expected" ]; then
         echo "error: $label gave $objects objects, expected $expected" >&2
         exit 1
     fi
     wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$tmp/time")
+    cpu=$(awk -F': ' '/User time|System time/ { sum += $2 } END { printf "%.2f", sum }' "$tmp/time")
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$tmp/time")
-    printf '%-28s %10s bytes  wall %8s  max RSS %7d KiB  (%d objects)\n' \
-        "$label" "$(stat -c %s "$file")" "$wall" "$rss" "$objects"
+    printf '%-24s %9s bytes  wall %8s  CPU %6s s  max RSS %7d KiB  (%d objects)\n' \
+        "$label" "$(stat -c %s "$file")" "$wall" "$cpu" "$rss" "$objects"
 }
 
 for mib in 32 64; do
