@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the library under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the whole suite. Ends with CTest's summary.
+# UndefinedBehaviorSanitizer, the Debian package from a Release build, then the whole suite.
+# Ends with CTest's summary.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -12,6 +13,11 @@ tolvik_build "$tolvik_root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVIK_LIBRARY
     -DTOLVIK_SANITIZE=ON -DTOLVIK_WERROR=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$tolvik_root/build-asan" --output-on-failure -j "$jobs"
+
+echo "== Debian package"
+tolvik_build "$tolvik_root/build-deb" -DCMAKE_BUILD_TYPE=Release -DTOLVIK_WERROR=ON \
+    -DTOLVIK_BUILD_TESTS=OFF -DTOLVIK_PACKAGE_TESTS=ON
+ctest --test-dir "$tolvik_root/build-deb" --output-on-failure -j "$jobs"
 
 echo "== Whole suite"
 tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_WERROR=ON
