@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Whole-process speed of tolvik-decode: 100,000 swipes (80% decoded, 10% missing track 3,
+# 10% impossible birth date) through the program, best of five runs per output mode.
+# Usage: tests/bench/decode-throughput.sh [path/to/tolvik-decode]
+# Without a path it builds a Release tolvik-decode in build-release/.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+swipes=100000
+runs=5
+
+decoder=${1:-}
+if [ -z "$decoder" ]; then
+    cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTOLVIK_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$root/build-release" --target tolvik-decode >/dev/null
+    decoder=$root/build-release/tools/tolvik-decode
+fi
+
+input=$(mktemp)
+trap 'rm -f "$input"' EXIT
+awk -v n="$swipes" 'BEGIN {
+    for (i = 0; i < n; i++) {
+        month = (i % 10 == 5) ? 13 : 1 + i % 12
+        birth = sprintf("%04d%02d%02d", 1950 + i % 50, month, 1 + i % 28)
+        swipe = sprintf("%%^DOE%d$JOHN$MR.^^?;600764%013d=2512%s?", i, i, birth)
+        if (i % 10 != 7) {
+            swipe = swipe sprintf("+1100 1 %08d 10000?", i)
+        }
+        print swipe
+    }
+}' >"$input"
+
+# Seconds of the fastest of $runs runs of the decoder with the given options.
+best_time() {
+    local best="" start end elapsed status
+    for _ in $(seq "$runs"); do
+        start=$EPOCHREALTIME
+        status=0
+        "$decoder" "$@" <"$input" >/dev/null 2>&1 || status=$?
+        end=$EPOCHREALTIME
+        # 1: some swipes did not decode, as intended.
+        [ "$status" -le 1 ] || { echo "tolvik-decode failed with status $status" >&2; exit 1; }
+        elapsed=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
+        if [ -z "$best" ] || awk -v a="$elapsed" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+            best=$elapsed
+        fi
+    done
+    echo "$best"
+}
+
+echo "tolvik-decode: $decoder"
+echo "input: $swipes swipes, $(wc -c <"$input") bytes; best of $runs runs"
+for options in "" "--tracks" "--summary --date-separator /"; do
+    # shellcheck disable=SC2086
+    seconds=$(best_time $options)
+    rate=$(awk -v s="$seconds" -v n="$swipes" 'BEGIN { printf "%.0f", n / s }')
+    printf '%-30s %6s s  (%s swipes/s)\n' "${options:-JSON Lines}" "$seconds" "$rate"
+done

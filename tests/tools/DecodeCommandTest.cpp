@@ -1,0 +1,231 @@
+// Runs the real tolvik-decode program and checks what it writes and how it ends.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+const QByteArray Example = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 "
+                           "10000?";
+const QByteArray ExampleJson =
+    "{\"birthdate\":\"1987-05-15\",\"cid\":\"1234567890123\",\"country\":\"ประเทศไทย Kingdom "
+    "of Thailand\",\"driving_no\":\"12345678\",\"driving_type\":\"ผู้ขับรถส่วนบุคคลชนิดที่ "
+    "1\",\"expire_date\":\"2512\",\"issue_by\":\"ชัยนาท\",\"ownername\":\"MR. JOHN "
+    "DOE\",\"sex\":\"ชาย\",\"status\":\"ok\"}\n";
+const QByteArray NoPlus = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?1100 1 12345678 "
+                          "10000?";
+const QByteArray BadDate = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219871315?+1100 1 "
+                           "12345678 10000?";
+const QByteArray ErrorJson =
+    "{\"error\":\"Invalid argument to date encode\",\"status\":\"error\"}\n";
+
+QByteArray Summary(const QByteArray& separator) {
+    return "1234567890123\nชาย\nDOB = 15" + separator + "05" + separator +
+           "1987\nMR. JOHN DOE\nผู้ขับรถส่วนบุคคลชนิดที่ 1\n12345678\n2512\nชัยนาท\n"
+           "ประเทศไทย Kingdom of Thailand\n\n";
+}
+
+struct Result {
+    QByteArray out;
+    QByteArray err;
+    int status = -1;
+};
+
+// Files a.txt (the example swipe), b.txt (a swipe missing track 1) and c.txt (the example
+// with CR line ends) lie in {dir}; missing.txt does not exist.
+class TolvikDecode : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        Write("a.txt", Example + "\n");
+        Write("b.txt", "no track here\n");
+        Write("c.txt", Example + "\r" + Example + "\r");
+    }
+
+    void Write(const QString& name, const QByteArray& data) {
+        QFile file(FDir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    QString Dir() const { return FDir.path(); }
+
+    Result Decode(QStringList arguments, const QByteArray& input = {},
+                  const QStringList& environment = {}) {
+        for (QString& argument : arguments) {
+            argument.replace("{dir}", FDir.path());
+        }
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("LC_ALL");
+        env.insert("LANG", "C.UTF-8");
+        for (const QString& setting : environment) {
+            env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        }
+        process.setProcessEnvironment(env);
+        process.start(TOLVIK_DECODE_PATH, arguments);
+        EXPECT_TRUE(process.waitForStarted());
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        return {process.readAllStandardOutput(), process.readAllStandardError(),
+                process.exitCode()};
+    }
+
+private:
+    QTemporaryDir FDir;
+};
+
+struct CommandCase {
+    const char* name;
+    QStringList arguments;
+    QByteArray input;
+    QStringList environment;
+    QByteArray out;
+    QByteArray err; // with {dir} for the folder of the files
+    int status;
+};
+
+const std::vector<CommandCase>& CommandCases() {
+    static const std::vector<CommandCase> cases = {
+        {"ExampleFromStandardInput", {}, Example + "\n", {}, ExampleJson, "", 0},
+        {"DashIsStandardInput", {"-"}, Example + "\n", {}, ExampleJson, "", 0},
+        {"EmptyInput", {}, "", {}, "", "", 0},
+        {"EveryKindOfLineEndAndEmptyLines",
+         {},
+         "\n" + Example + "\r\n\r\n" + Example + "\r" + Example,
+         {},
+         ExampleJson + ExampleJson + ExampleJson,
+         "",
+         0},
+        {"IncompleteAndErrorAreReportedInOrder",
+         {},
+         Example + "\n" + NoPlus + "\n%A?\nxyz\n" + BadDate + "\n" + Example + "\n",
+         {},
+         ExampleJson + "{\"missing_track\":3,\"status\":\"incomplete\"}\n" +
+             "{\"missing_track\":2,\"status\":\"incomplete\"}\n" +
+             "{\"missing_track\":1,\"status\":\"incomplete\"}\n" + ErrorJson + ExampleJson,
+         "",
+         1},
+        {"InvalidUtf8BecomesReplacementCharacters",
+         {},
+         "%DOE\xff JOHN?;6007641234567890123=251219870515?+1100 1 12345678 10000?\n",
+         {},
+         "{\"birthdate\":\"1987-05-15\",\"cid\":\"1234567890123\",\"country\":\"ประเทศไทย "
+         "Kingdom of Thailand\",\"driving_no\":\"12345678\",\"driving_type\":"
+         "\"ผู้ขับรถส่วนบุคคลชนิดที่ 1\",\"expire_date\":\"2512\",\"issue_by\":\"ชัยนาท\","
+         "\"ownername\":\"JOHN DOE\xef\xbf\xbd\",\"sex\":\"ชาย\",\"status\":\"ok\"}\n",
+         "",
+         0},
+        {"Tracks",
+         {"--tracks"},
+         Example + "\n" + BadDate + "\n%A?\n",
+         {},
+         ExampleJson.chopped(2) +
+             ",\"tracks\":[[\"DOE\",\"JOHN\",\"MR.\",\"\"],[\"6007641234567890123\","
+             "\"251219870515\",\"\",\"\"],[\"1100\",\"1\",\"12345678\",\"10000\"]]}\n" +
+             ErrorJson.chopped(2) +
+             ",\"tracks\":[[\"DOE\",\"JOHN\",\"MR.\",\"\"],[\"6007641234567890123\","
+             "\"251219871315\",\"\",\"\"],[\"1100\",\"1\",\"12345678\",\"10000\"]]}\n" +
+             "{\"missing_track\":2,\"status\":\"incomplete\"}\n",
+         "",
+         1},
+        {"SummaryWithSeparator",
+         {"--summary", "--date-separator", "-"},
+         Example + "\n\n" + NoPlus + "\n" + BadDate + "\n" + Example + "\n",
+         {},
+         Summary("-") + Summary("-"),
+         "tolvik-decode: standard input:3: incomplete swipe: track 3 not found\n"
+         "tolvik-decode: standard input:4: Invalid argument to date encode\n",
+         1},
+        {"SummaryNamesTheFile",
+         {"--summary", "--date-separator=.", "{dir}/a.txt", "{dir}/b.txt"},
+         "",
+         {},
+         Summary("."),
+         "tolvik-decode: {dir}/b.txt:1: incomplete swipe: track 1 not found\n",
+         1},
+        {"SummarySeparatorFromTheLocale",
+         {"--summary"},
+         Example,
+         {"LANG=de_DE.UTF-8"},
+         Summary("."),
+         "",
+         0},
+        {"SummarySeparatorOfTheCLocale", {"--summary"}, Example, {"LANG=C"}, Summary("/"), "", 0},
+        {"FilesInOrderWithStandardInputBetween",
+         {"{dir}/c.txt", "-", "{dir}/a.txt"},
+         "%A?\n",
+         {},
+         ExampleJson + ExampleJson + "{\"missing_track\":2,\"status\":\"incomplete\"}\n" +
+             ExampleJson,
+         "",
+         1},
+        {"UnreadableFileStopsAfterTheFilesBeforeIt",
+         {"{dir}/a.txt", "{dir}/missing.txt", "{dir}/a.txt"},
+         "",
+         {},
+         ExampleJson,
+         "tolvik-decode: cannot read {dir}/missing.txt: No such file or directory\n",
+         2},
+        {"FolderIsUnreadable",
+         {"{dir}"},
+         "",
+         {},
+         "",
+         "tolvik-decode: cannot read {dir}: file to open is a directory\n",
+         2},
+        {"UnknownOption",
+         {"--bogus"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: Unknown option 'bogus'.\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"SeparatorWithoutValue",
+         {"--date-separator"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: Missing value after '--date-separator'.\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"Version", {"--version"}, "", {}, "tolvik-decode 1.0.0.0\n", "", 0},
+    };
+    return cases;
+}
+
+TEST_F(TolvikDecode, Cases) {
+    for (const CommandCase& command : CommandCases()) {
+        SCOPED_TRACE(command.name);
+        const Result run = Decode(command.arguments, command.input, command.environment);
+        EXPECT_EQ(run.out.toStdString(), command.out.toStdString());
+        EXPECT_EQ(run.err.toStdString(),
+                  QString::fromUtf8(command.err).replace("{dir}", Dir()).toStdString());
+        EXPECT_EQ(run.status, command.status);
+    }
+}
+
+TEST_F(TolvikDecode, HelpListsTheOptions) {
+    const Result run = Decode({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option :
+         {"[file...]", "--tracks", "--summary", "--date-separator <C>", "--version", "--help"}) {
+        EXPECT_TRUE(run.out.contains(option)) << option;
+    }
+}
+
+// One swipe of 64 MiB: noise before the track 1 text, which the reader passes over.
+TEST_F(TolvikDecode, SixtyFourMebibyteLine) {
+    const QByteArray noise(64 * 1024 * 1024, 'N');
+    const Result run = Decode({}, noise + Example + "\n" + Example + "\n");
+    EXPECT_EQ(run.out.toStdString(), (ExampleJson + ExampleJson).toStdString());
+    EXPECT_EQ(run.status, 0);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "SwipeLineReader.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+using namespace tolvik;
+
+namespace {
+
+struct Line {
+    qint64 number;
+    QString text;
+    friend bool operator==(const Line&, const Line&) = default;
+};
+
+void PrintTo(const Line& line, std::ostream* os) {
+    *os << line.number << ":\"" << line.text.toStdString() << '"';
+}
+
+std::vector<Line> ReadAll(QIODevice& device, qint64 chunkSize) {
+    SwipeLineReader reader(device, chunkSize);
+    std::vector<Line> lines;
+    QString text;
+    while (reader.ReadLine(text)) {
+        lines.push_back({reader.LineNumber(), text});
+    }
+    return lines;
+}
+
+std::vector<Line> ReadAll(const QByteArray& input, qint64 chunkSize) {
+    QBuffer buffer;
+    buffer.setData(input);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadAll(buffer, chunkSize);
+}
+
+struct SplitCase {
+    const char* name;
+    QByteArray input;
+    std::vector<Line> lines;
+};
+
+const QString Replacement(QChar(0xFFFD));
+
+void PrintTo(const SplitCase& split, std::ostream* os) {
+    *os << split.name;
+}
+
+const SplitCase SplitCases[] = {
+    {"LineFeeds", "a\nbc\n", {{1, "a"}, {2, "bc"}}},
+    {"CarriageReturnLineFeeds", "a\r\nbc\r\n", {{1, "a"}, {2, "bc"}}},
+    {"LoneCarriageReturns", "a\rbc\r", {{1, "a"}, {2, "bc"}}},
+    {"MixedEndings", "a\rb\r\nc\nd", {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}},
+    {"CarriageReturnThenCarriageReturnLineFeed", "a\r\r\nb", {{1, "a"}, {3, "b"}}},
+    {"LineFeedThenCarriageReturn", "a\n\rb", {{1, "a"}, {3, "b"}}},
+    {"EmptyLinesSkippedButCounted", "\n\r\n\r\n\rx\n\n", {{5, "x"}}},
+    {"LastLineWithoutEnding", "a\nlast", {{1, "a"}, {2, "last"}}},
+    {"EmptyInput", "", {}},
+    {"OnlyLineEnds", "\r\n\n\r", {}},
+    {"BlankLineIsNotEmpty", " \n", {{1, " "}}},
+    {"Thai", "\xe0\xb8\x8a\xe0\xb8\xb2\xe0\xb8\xa2\n", {{1, QStringLiteral(u"ชาย")}}},
+    {"InvalidByte", "x\xffy\n", {{1, "x" + Replacement + "y"}}},
+    // Qt's decoder replaces each byte of a cut-short sequence.
+    {"TruncatedSequenceAtEnd", "ab\xe0\xb8", {{1, "ab" + Replacement + Replacement}}},
+    {"TruncatedSequenceBeforeLineEnd", "\xe0\xb8\nz", {{1, Replacement + Replacement}, {2, "z"}}},
+    {"Nul", QByteArray("a\0b\n", 4), {{1, QString("a") + QChar(0) + "b"}}},
+};
+
+// Every case is read with chunks that cut it at every place, so a CR LF or a multi-byte
+// character split across two reads is covered.
+const qint64 ChunkSizes[] = {1, 2, 3, 5, SwipeLineReader::DefaultChunkSize};
+
+class LineSplitting : public testing::TestWithParam<std::tuple<SplitCase, qint64>> {};
+
+TEST_P(LineSplitting, GivesTheLinesWithoutEndings) {
+    const auto& [split, chunkSize] = GetParam();
+    EXPECT_EQ(ReadAll(split.input, chunkSize), split.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineSplitting,
+                         testing::Combine(testing::ValuesIn(SplitCases),
+                                          testing::ValuesIn(ChunkSizes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_Chunk" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(SwipeLineReader, LongLineAcrossManyReads) {
+    const QByteArray longLine(3 * 1024 * 1024 + 7, 'A');
+    const auto lines = ReadAll(longLine + "\r\n" + longLine + "\r", 64 * 1024);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, QString::fromLatin1(longLine));
+    EXPECT_EQ(lines[1].number, 2);
+    EXPECT_EQ(lines[1].text, QString::fromLatin1(longLine));
+}
+
+// Gives its data, then fails.
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(QByteArray data) : FData(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (FData.isEmpty()) {
+            return -1;
+        }
+        const qint64 count = std::min<qint64>(maxSize, FData.size());
+        std::copy_n(FData.constData(), count, data);
+        FData.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray FData;
+};
+
+TEST(SwipeLineReader, ReadErrorKeepsCompleteLinesAndDropsTheCutOne) {
+    FailingDevice device("one\r\ntwo\rthr");
+    SwipeLineReader reader(device, 4);
+    QString line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "one");
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "two");
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_TRUE(reader.Failed());
+}
+
+TEST(SwipeLineReader, EndOfInputIsNotAFailure) {
+    QBuffer buffer;
+    buffer.setData("a\n");
+    buffer.open(QIODevice::ReadOnly);
+    SwipeLineReader reader(buffer);
+    QString line;
+    EXPECT_TRUE(reader.ReadLine(line));
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_FALSE(reader.Failed());
+}
+
+TEST(SwipeLineReader, CallsTheHookBeforeEachRead) {
+    QBuffer buffer;
+    buffer.setData("ab\ncd\n");
+    buffer.open(QIODevice::ReadOnly);
+    SwipeLineReader reader(buffer, 3);
+    int reads = 0;
+    reader.SetBeforeRead([&reads] { ++reads; });
+    QString line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reads, 1); // "ab\n" came in one read
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(reads, 2);
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(reads, 3); // the read that found the end
+}
+
+} // namespace

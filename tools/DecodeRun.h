@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SwipeDecoder.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <QString>
+
+namespace tolvik {
+
+// What tolvik-decode prints for each swipe.
+struct DecodeOptions {
+    bool summary = false; // the nine-line summary instead of JSON Lines
+    bool tracks = false;  // JSON objects also hold the split fields
+};
+
+// Decodes the swipes of one input after another with a single reader and writes each
+// result as it comes, so memory does not grow with the number of swipes.
+class DecodeRun {
+public:
+    DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err);
+
+    // Decodes every line of input; name identifies it in messages. False when the input
+    // could not be read to its end (the message is written to err).
+    bool DecodeInput(QIODevice& input, const QString& name);
+
+    // True while every swipe so far decoded.
+    bool AllDecoded() const { return FAllDecoded; }
+
+    // Writes a message line to err, after what was written to out.
+    void Report(const QString& message);
+
+private:
+    DecodeOptions FOptions;
+    QFileDevice& FOut;
+    QFileDevice& FErr;
+    SwipeDecoder FDecoder;
+    bool FAllDecoded = true;
+};
+
+} // namespace tolvik

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace tolvik {
+
+// Splits the bytes of a blocking device into lines ending at LF, CR LF or a lone CR and
+// decodes each line as UTF-8, invalid sequences becoming U+FFFD. Holds at most one line and
+// one read chunk at a time, however long the input.
+class SwipeLineReader {
+public:
+    static constexpr qint64 DefaultChunkSize = 64 * 1024;
+
+    explicit SwipeLineReader(QIODevice& device, qint64 chunkSize = DefaultChunkSize);
+
+    // The next non-empty line without its ending; false at the end of the input or after
+    // a read error.
+    bool ReadLine(QString& line);
+
+    // Number of the line ReadLine returned last, from 1, empty lines counted.
+    qint64 LineNumber() const { return FLineNumber; }
+
+    // True once the device reported a read error; the complete lines before it were returned.
+    bool Failed() const { return FFailed; }
+
+    // Called before each read from the device, i.e. before the reader may wait for input,
+    // so that the caller can flush what it has written so far.
+    void SetBeforeRead(std::function<void()> hook) { FBeforeRead = std::move(hook); }
+
+private:
+    void Fill();
+
+    QIODevice& FDevice;
+    qint64 FChunkSize;
+    QByteArray FBuffer;
+    qsizetype FPos = 0;  // start of the line being assembled
+    qsizetype FScan = 0; // where the search for a line end goes on
+    bool FSkipLineFeed = false;
+    bool FAtEnd = false;
+    bool FFailed = false;
+    qint64 FLineNumber = 0;
+    std::function<void()> FBeforeRead;
+};
+
+} // namespace tolvik

@@ -1,0 +1,11 @@
+// tolvik-decode: decodes swipe texts from files or standard input.
+#include "DecodeCommand.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tolvik-decode"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVIK_VERSION));
+    return tolvik::RunDecodeCommand(QCoreApplication::arguments());
+}
