@@ -1,0 +1,343 @@
+#include "TForm2.h"
+
+#include "BuildInfo.h"
+#include "THintWindow.h"
+#include "TfrmAbout.h"
+#include "ui_TForm2.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+namespace tolvik::app {
+
+namespace {
+
+QString Str(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+// Upper-cases the letters a-z only.
+QString UpperCaseAscii(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z') {
+            c = QChar(c.unicode() - u'a' + u'A');
+        }
+    }
+    return text;
+}
+
+QFont FormFont(int pixels) {
+    QFont font(QStringLiteral("FontAwesome"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Emptied when it goes out of scope, also when an exception passes.
+struct TEmptyOnExit {
+    std::u16string& Text;
+    ~TEmptyOnExit() { Text.clear(); }
+};
+
+} // namespace
+
+TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), FKeyboardLayout(keyboardLayout) {
+    ui->setupUi(this);
+    resize(ClientWidth, ClientHeight);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    // Lets a style sheet paint the window's background.
+    setAttribute(Qt::WA_StyledBackground);
+    ApplyFonts();
+    FIndicatorDesign = ui->Label4->geometry();
+    AutoSizeLabels();
+
+    auto* note = new QLabel(QStringLiteral(TOLVIK_PROGRAM_NAME
+                                           " " TOLVIK_VERSION
+                                           " \u2014 free software \u2014 " TOLVIK_HOMEPAGE_URL),
+                            ui->StatusBar1);
+    note->setObjectName(QStringLiteral("StatusBar1Panel0"));
+    note->setMinimumWidth(50);
+    note->setFont(QApplication::font());
+    ui->StatusBar1->addWidget(note);
+    SetUpAnchors();
+
+    FTolvikMagneticStripeReader1.SetOnAfterReadCard(
+        [this](TTolvikMagneticStripeReader& sender, const std::u16string& rawText) {
+            TolvikMagneticStripeReader1AfterReadCard(sender, rawText);
+        });
+    FTolvikMagneticStripeReader1.SetOnReadCardSuccess(
+        [this](TTolvikMagneticStripeReader& sender, const TDrivingLicenseInfo& cardData) {
+            TolvikMagneticStripeReader1ReadCardSuccess(sender, cardData);
+        });
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(&FKeyboardLayout, &platform::KeyboardLayout::LayoutChanged, this,
+            &TForm2::InputLanguageChanged);
+
+    // Key preview: the window sees every typed character before the focused control.
+    qApp->installEventFilter(this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+    }
+    ui->EdtDRIVING_NO->setFocus();
+    FormCreate();
+}
+
+TForm2::~TForm2() {
+    qApp->removeEventFilter(this);
+}
+
+QLabel* TForm2::Label1() const {
+    return ui->Label1;
+}
+QLabel* TForm2::Label4() const {
+    return ui->Label4;
+}
+QLineEdit* TForm2::EdtDRIVING_NO() const {
+    return ui->EdtDRIVING_NO;
+}
+QLineEdit* TForm2::EdtDRIVING_TYPE() const {
+    return ui->EdtDRIVING_TYPE;
+}
+QLineEdit* TForm2::EdtCID() const {
+    return ui->EdtCID;
+}
+QLineEdit* TForm2::EdtOWNERNAME() const {
+    return ui->EdtOWNERNAME;
+}
+QLineEdit* TForm2::EdtSEX() const {
+    return ui->EdtSEX;
+}
+QLineEdit* TForm2::EdtBIRTHDATE() const {
+    return ui->EdtBIRTHDATE;
+}
+QLineEdit* TForm2::EdtEXPIRE_DATE() const {
+    return ui->EdtEXPIRE_DATE;
+}
+QLineEdit* TForm2::EdtISSUE_BY() const {
+    return ui->EdtISSUE_BY;
+}
+QPushButton* TForm2::Button1() const {
+    return ui->Button1;
+}
+QPushButton* TForm2::Button3() const {
+    return ui->Button3;
+}
+QStatusBar* TForm2::StatusBar1() const {
+    return ui->StatusBar1;
+}
+
+QString TForm2::Label4Hint() const {
+    return ui->Label4->property("hint").toString();
+}
+
+THintWindow* TForm2::LayoutWarning() const {
+    return FLayoutWarning;
+}
+
+void TForm2::ApplyFonts() {
+    // Every control gets its font itself: an application style sheet keeps a font only when it
+    // was set on the widget, not when inherited from the window.
+    setFont(FormFont(WindowFontPixels));
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->setFont(FormFont(WindowFontPixels));
+    }
+    for (QLabel* label : {ui->Label1, ui->Label5, ui->Label8, ui->Label2, ui->Label7, ui->Label3,
+                          ui->Label11, ui->Label9, ui->Label10}) {
+        label->setFont(FormFont(LabelFontPixels));
+    }
+    // A line edit clips its text to the line height of its first font, and that of
+    // "FontAwesome" (an icon font) leaves no room for Thai marks above and below the letters.
+    // The edit boxes therefore ask first for a Thai text font with room for them.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        QFont font = FormFont(WindowFontPixels);
+        font.setFamilies({QStringLiteral("Loma"), QStringLiteral("FontAwesome")});
+        edit->setFont(font);
+    }
+    // The status bar draws with the desktop's own font, as status bars do.
+    ui->StatusBar1->setFont(QApplication::font());
+}
+
+void TForm2::AutoSizeLabels() {
+    // Wider as the text needs; taller too, but never over the edit box below.
+    for (QLabel* label : {ui->Label5, ui->Label8, ui->Label2, ui->Label7, ui->Label3, ui->Label11,
+                          ui->Label9, ui->Label10}) {
+        const QSize fit = label->size().expandedTo(label->sizeHint());
+        const int room = label->buddy()->y() - label->y();
+        label->resize(fit.width(), std::min(fit.height(), room));
+    }
+    const int room = ui->Label4->y();
+    ui->Label1->resize(
+        ui->Label1->width(),
+        std::min(room, std::max(ui->Label1->height(), ui->Label1->sizeHint().height())));
+}
+
+void TForm2::AutoSizeIndicator() {
+    // Anchored right: it grows to the left so that its text stays inside the window.
+    const QSize fit = FIndicatorDesign.size().expandedTo(ui->Label4->sizeHint());
+    const QRect design(FIndicatorDesign.right() + 1 - fit.width(), FIndicatorDesign.top(),
+                       fit.width(), fit.height());
+    FAnchoring.SetDesignGeometry(ui->Label4, design);
+    FAnchoring.Apply(size());
+}
+
+void TForm2::SetUpAnchors() {
+    const int edges = TAnchor::Left | TAnchor::Top | TAnchor::Right;
+    FAnchoring.Add(ui->Label1, edges);
+    FAnchoring.Add(ui->Label4, TAnchor::Top | TAnchor::Right);
+    for (QLineEdit* edit : {ui->EdtDRIVING_NO, ui->EdtDRIVING_TYPE, ui->EdtCID, ui->EdtOWNERNAME,
+                            ui->EdtSEX, ui->EdtBIRTHDATE, ui->EdtEXPIRE_DATE, ui->EdtISSUE_BY}) {
+        FAnchoring.Add(edit, edges);
+    }
+    FAnchoring.Add(ui->Button1, TAnchor::Right | TAnchor::Bottom);
+    FAnchoring.Add(ui->Button3, TAnchor::Left | TAnchor::Bottom);
+    FAnchoring.Add(ui->StatusBar1, TAnchor::Left | TAnchor::Right | TAnchor::Bottom);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    FAnchoring.Apply(size());
+    QWidget::resizeEvent(event);
+}
+
+void TForm2::FormCreate() {
+    // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
+    SetIndicator(KeyboardLanguageName(QString()));
+}
+
+void TForm2::SetIndicator(const QString& languageName) {
+    ui->Label4->setText(QStringLiteral("KBD: ") + UpperCaseAscii(languageName));
+    AutoSizeIndicator();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    // Only the window's own focused control: key events that travel on to the parents, and
+    // those of other windows, are not typed characters of this window.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this || widget != QApplication::focusWidget()) {
+        return false;
+    }
+    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+    // Alt+letter presses a button by its accelerator; Tab moves the focus. Neither is typed.
+    if (keyEvent->modifiers().testFlag(Qt::AltModifier) || keyEvent->key() == Qt::Key_Tab ||
+        keyEvent->key() == Qt::Key_Backtab) {
+        return false;
+    }
+    QString text = keyEvent->text();
+    if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+        text = QStringLiteral("\r");
+    }
+    bool swallowed = false;
+    for (const QChar c : text) {
+        char16_t key = c.unicode();
+        FormKeyPress(widget, key);
+        swallowed = swallowed || key == 0;
+    }
+    return swallowed;
+}
+
+void TForm2::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
+    if (qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
+        return;
+    }
+    if (ui->Label4->text() != QStringView(EnglishIndicator)) {
+        Key = 0;
+        return;
+    }
+    if (Key == u'%') {
+        ClearFields();
+    }
+    FRawTextFromCard.push_back(Key);
+    if (Key == u'\r') {
+        const TEmptyOnExit emptyBuffer{FRawTextFromCard};
+        FTolvikMagneticStripeReader1.SetRawText(FRawTextFromCard);
+        FTolvikMagneticStripeReader1.Process();
+    }
+}
+
+void TForm2::TolvikMagneticStripeReader1AfterReadCard(TTolvikMagneticStripeReader&,
+                                                      const std::u16string&) {}
+
+void TForm2::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader&,
+                                                        const TDrivingLicenseInfo& CardData) {
+    ui->EdtDRIVING_NO->setText(Str(CardData.DRIVING_NO));
+    ui->EdtDRIVING_TYPE->setText(Str(CardData.DRIVING_TYPE));
+    ui->EdtCID->setText(Str(CardData.CID));
+    ui->EdtSEX->setText(Str(CardData.SEX));
+    ui->EdtBIRTHDATE->setText(Str(FormatDate(CardData.BIRTHDATE)));
+    ui->EdtOWNERNAME->setText(Str(CardData.OWNERNAME));
+    ui->EdtISSUE_BY->setText(Str(CardData.ISSUE_BY));
+    ui->EdtEXPIRE_DATE->setText(Str(CardData.EXPIRE_DATE));
+}
+
+void TForm2::ClearFields() {
+    ui->EdtCID->clear();
+    ui->EdtSEX->clear();
+    ui->EdtBIRTHDATE->clear();
+    ui->EdtOWNERNAME->clear();
+    ui->EdtEXPIRE_DATE->clear();
+    ui->EdtDRIVING_NO->clear();
+    ui->EdtDRIVING_TYPE->clear();
+    ui->EdtISSUE_BY->clear();
+}
+
+QString TForm2::KeyboardLanguageName(const QString& layoutId) const {
+    const QString active = FKeyboardLayout.ActiveLayoutId();
+    return FKeyboardLayout.EnglishLanguageName(layoutId.isEmpty() ? active : layoutId);
+}
+
+void TForm2::InputLanguageChanged() {
+    if (QWidget* active = QApplication::focusWidget()) {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(active, &focusOut);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(active, &focusIn);
+    }
+    const QString layoutId = FKeyboardLayout.ActiveLayoutId();
+    SetIndicator(KeyboardLanguageName(layoutId));
+    if (ui->Label4->text().contains(QStringLiteral("THAI"))) {
+        ShowLayoutWarning();
+    }
+}
+
+void TForm2::ShowLayoutWarning() {
+    auto* hint = new THintWindow(ui->Label4);
+    const QString text = Label4Hint();
+    QRect rect = hint->CalcHintRect(THintWindow::MaxTextWidth, text);
+    // Window-outer coordinates plus the label's position, as the warning has always been placed.
+    const QRect frame = frameGeometry();
+    rect.translate(frame.left() + ui->Label4->x(), frame.top() + ui->Label4->y());
+    hint->ActivateHint(rect, text, LayoutWarningMs);
+    FLayoutWarning = hint;
+}
+
+void TForm2::Button1Click() {
+    QCoreApplication::quit();
+}
+
+void TForm2::Button3Click() {
+    const bool created = frmAbout.isNull();
+    if (created) {
+        frmAbout = new TfrmAbout(this);
+    }
+    TfrmAbout* dialog = frmAbout;
+    dialog->CenterOver(this);
+    dialog->exec();
+    dialog->close();
+    frmAbout = nullptr;
+    // A closed dialog is never shown again; one the window made itself goes right away.
+    if (created) {
+        dialog->deleteLater();
+    }
+}
+
+} // namespace tolvik::app

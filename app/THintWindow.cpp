@@ -1,0 +1,64 @@
+#include "THintWindow.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QToolTip>
+
+namespace tolvik::app {
+
+namespace {
+
+// Space between the border and the text.
+constexpr int MarginX = 3;
+constexpr int MarginY = 2;
+constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
+
+THintWindow::THintWindow(QWidget* owner)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setPalette(QToolTip::palette());
+    setFont(QToolTip::font());
+    FHideTimer.setSingleShot(true);
+    // Hiding destroys the screen window; the object itself is not used again.
+    connect(&FHideTimer, &QTimer::timeout, this, [this] {
+        hide();
+        deleteLater();
+    });
+}
+
+QString THintWindow::DisplayText(const QString& text) {
+    QString display = text;
+    display.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return display;
+}
+
+QRect THintWindow::CalcHintRect(int maxWidth, const QString& text) const {
+    const QRect textRect =
+        fontMetrics().boundingRect(QRect(0, 0, maxWidth, 0), TextFlags, DisplayText(text));
+    return QRect(0, 0, textRect.width() + 2 * MarginX + 2, textRect.height() + 2 * MarginY + 2);
+}
+
+void THintWindow::ActivateHint(const QRect& rect, const QString& text, int durationMs) {
+    FText = text;
+    setGeometry(rect);
+    show();
+    raise();
+    FHideTimer.start(durationMs);
+}
+
+void THintWindow::paintEvent(QPaintEvent*) {
+    // Painted with the tool-tip palette taken at construction, so that no style sheet of the
+    // application recolours it.
+    QPainter painter(this);
+    const QPalette colours = QToolTip::palette();
+    painter.fillRect(rect(), colours.color(QPalette::ToolTipBase));
+    painter.setPen(colours.color(QPalette::ToolTipText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawText(rect().adjusted(MarginX + 1, MarginY + 1, -MarginX - 1, -MarginY - 1),
+                     TextFlags, DisplayText(FText));
+}
+
+} // namespace tolvik::app

@@ -1,0 +1,55 @@
+#include "TfrmAbout.h"
+
+#include "BuildInfo.h"
+#include "ui_TfrmAbout.h"
+
+#include <QStyle>
+
+namespace tolvik::app {
+
+QPointer<TfrmAbout> frmAbout;
+
+TfrmAbout::TfrmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TfrmAbout>()) {
+    ui->setupUi(this);
+    setFixedSize(ClientWidth, ClientHeight);
+    setAttribute(Qt::WA_StyledBackground);
+    QFont font(QStringLiteral("FontAwesome"));
+    font.setPixelSize(FontPixels);
+    // Set on each control too: an application style sheet drops fonts merely inherited.
+    setFont(font);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->setFont(font);
+    }
+    ui->Label1->setText(
+        ui->Label1->text() +
+        QStringLiteral("\n\n" TOLVIK_PROGRAM_NAME " " TOLVIK_VERSION
+                       " is free software.\nHome and contact:\n") +
+        // Breaks allowed after each "/" so that the address wraps.
+        QStringLiteral(TOLVIK_HOMEPAGE_URL).replace(u'/', QStringLiteral("/\u200B")));
+}
+
+TfrmAbout::~TfrmAbout() = default;
+
+QLabel* TfrmAbout::Image1() const {
+    return ui->Image1;
+}
+QLabel* TfrmAbout::Label1() const {
+    return ui->Label1;
+}
+QPushButton* TfrmAbout::Button1() const {
+    return ui->Button1;
+}
+
+void TfrmAbout::CenterOver(QWidget* mainWindow) {
+    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : mainWindow;
+    if (over == nullptr) {
+        return;
+    }
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), over->frameGeometry()));
+}
+
+} // namespace tolvik::app

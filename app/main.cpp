@@ -1,0 +1,56 @@
+// tolvik-reader: reads Thai driving licences from a keyboard-emulating stripe reader.
+
+#include "ApplicationFont.h"
+#include "LocaleDateSeparator.h"
+#include "PlatformChoice.h"
+#include "StyleManager.h"
+#include "TApplication.h"
+#include "TForm2.h"
+#include "TfrmAbout.h"
+#include "platform/InputMethodKeyboardLayout.h"
+
+#ifdef TOLVIK_HAVE_X11_LAYOUT
+#include "platform/X11KeyboardLayout.h"
+#endif
+
+#include "Date.h"
+
+#include <memory>
+
+using namespace tolvik;
+
+namespace {
+
+std::unique_ptr<platform::KeyboardLayout> CreateKeyboardLayout() {
+    std::unique_ptr<platform::KeyboardLayout> layout;
+#ifdef TOLVIK_HAVE_X11_LAYOUT
+    layout = platform::CreateX11KeyboardLayout();
+#endif
+    if (!layout) {
+        layout = std::make_unique<platform::InputMethodKeyboardLayout>();
+    }
+    return layout;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    app::AskForX11OnWayland(argc, argv);
+    app::TApplication application(argc, argv);
+
+    // Registered before any window exists and released only after they are all gone.
+    const app::TApplicationFont font(QCoreApplication::applicationDirPath());
+    SetDateSeparator(app::LocaleDateSeparator(QLocale::system()).toStdU16String());
+    app::TStyleManager::TrySetStyle(QStringLiteral("Cobalt XEMedia"));
+
+    const std::unique_ptr<platform::KeyboardLayout> keyboardLayout = CreateKeyboardLayout();
+    int result = 0;
+    {
+        app::TForm2 form2(*keyboardLayout);
+        const std::unique_ptr<app::TfrmAbout> startupAbout = std::make_unique<app::TfrmAbout>();
+        app::frmAbout = startupAbout.get();
+        form2.show();
+        result = application.exec();
+    }
+    return result;
+}
