@@ -57,7 +57,10 @@ else
     image=$base
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvik-clean-root.XXXXXX")
+# The root lives beside the cache (a /tmp may be mounted noexec). Roots left by runs that
+# were killed are removed first: the lock says no other run is using them.
+rm -rf --one-file-system "$tolvik_cache_dir"/clean-root.*
+work=$(mktemp -d "$tolvik_cache_dir/clean-root.XXXXXX")
 root="$work/root"
 cleanup() {
     # The mounts live in a private mount namespace that has ended; should one be left all
