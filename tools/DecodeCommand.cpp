@@ -93,7 +93,11 @@ int RunDecodeCommand(const QStringList& arguments) {
             return ExitUsageOrInput;
         }
     }
-    out.flush();
+    // A full disk or a closed pipe must not pass for success.
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        decoding.Report(QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
+        return ExitUsageOrInput;
+    }
     return decoding.AllDecoded() ? ExitAllDecoded : ExitSomeNotDecoded;
 }
 

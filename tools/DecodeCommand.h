@@ -8,7 +8,8 @@ namespace tolvik {
 enum DecodeExitStatus {
     ExitAllDecoded = 0,
     ExitSomeNotDecoded = 1, // a swipe was incomplete or failed; all were still reported
-    ExitUsageOrInput = 2,   // a usage error, or an input that could not be read
+    ExitUsageOrInput = 2,   // a usage error, an input that could not be read, or output
+                            // that could not be written
 };
 
 // Runs tolvik-decode on the application's arguments (program name first) and returns its

@@ -30,20 +30,20 @@ awk -v n="$swipes" 'BEGIN {
     }
 }' >"$input"
 
-# Seconds of the fastest of $runs runs of the decoder with the given options.
+# "real cpu" seconds of the run with the shortest real time among $runs runs of the decoder
+# with the given options; cpu = user + system. On a busy machine real exceeds cpu.
 best_time() {
-    local best="" start end elapsed status
+    local best="" times
     for _ in $(seq "$runs"); do
-        start=$EPOCHREALTIME
-        status=0
-        "$decoder" "$@" <"$input" >/dev/null 2>&1 || status=$?
-        end=$EPOCHREALTIME
-        # 1: some swipes did not decode, as intended.
-        [ "$status" -le 1 ] || { echo "tolvik-decode failed with status $status" >&2; exit 1; }
-        elapsed=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
-        if [ -z "$best" ] || awk -v a="$elapsed" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$elapsed
-        fi
+        # Status 1 means some swipes did not decode, as intended.
+        times=$({
+            TIMEFORMAT='%R %U %S'
+            time ("$decoder" "$@" <"$input" >/dev/null 2>&1 || [ $? -eq 1 ])
+        } 2>&1) || { echo "tolvik-decode failed" >&2; exit 1; }
+        best=$(awk -v t="$times" -v b="$best" 'BEGIN {
+            split(t, x, " "); split(b, y, " ")
+            if (b == "" || x[1] < y[1]) printf "%.3f %.3f", x[1], x[2] + x[3]; else print b
+        }')
     done
     echo "$best"
 }
@@ -52,7 +52,8 @@ echo "tolvik-decode: $decoder"
 echo "input: $swipes swipes, $(wc -c <"$input") bytes; best of $runs runs"
 for options in "" "--tracks" "--summary --date-separator /"; do
     # shellcheck disable=SC2086
-    seconds=$(best_time $options)
+    read -r seconds cpu <<<"$(best_time $options)"
     rate=$(awk -v s="$seconds" -v n="$swipes" 'BEGIN { printf "%.0f", n / s }')
-    printf '%-30s %6s s  (%s swipes/s)\n' "${options:-JSON Lines}" "$seconds" "$rate"
+    printf '%-30s %6s s real, %6s s CPU  (%s swipes/s)\n' "${options:-JSON Lines}" \
+        "$seconds" "$cpu" "$rate"
 done

@@ -28,14 +28,28 @@ QByteArray Summary(const QByteArray& separator) {
            "ประเทศไทย Kingdom of Thailand\n\n";
 }
 
+// 3000 lines of 109 bytes: the fourth 64 KiB read of a file ends between a CR and its LF.
+const QByteArray ManyLines = (Example + QByteArray(29, ' ') + "\r\n").repeated(3000);
+const QByteArray ManyIncomplete = ("%A?" + QByteArray(104, ' ') + "\r\n").repeated(3000);
+
+QByteArray ManyIncompleteMessages() {
+    QByteArray messages;
+    for (int line = 1; line <= 3000; ++line) {
+        messages += "tolvik-decode: {dir}/many-incomplete.txt:" + QByteArray::number(line) +
+                    ": incomplete swipe: track 2 not found\n";
+    }
+    return messages;
+}
+
 struct Result {
     QByteArray out;
     QByteArray err;
     int status = -1;
 };
 
-// Files a.txt (the example swipe), b.txt (a swipe missing track 1) and c.txt (the example
-// with CR line ends) lie in {dir}; missing.txt does not exist.
+// Files a.txt (the example swipe), b.txt (a swipe missing track 1), c.txt (the example
+// with CR line ends), many.txt and many-incomplete.txt lie in {dir}; missing.txt does not
+// exist.
 class TolvikDecode : public testing::Test {
 protected:
     void SetUp() override {
@@ -43,6 +57,8 @@ protected:
         Write("a.txt", Example + "\n");
         Write("b.txt", "no track here\n");
         Write("c.txt", Example + "\r" + Example + "\r");
+        Write("many.txt", ManyLines);
+        Write("many-incomplete.txt", ManyIncomplete);
     }
 
     void Write(const QString& name, const QByteArray& data) {
@@ -165,6 +181,15 @@ const std::vector<CommandCase>& CommandCases() {
              ExampleJson,
          "",
          1},
+        {"ManyLinesAcrossReads", {"{dir}/many.txt"}, "", {}, ExampleJson.repeated(3000), "", 0},
+        // Line numbers show that the CR LF cut between reads counted as one line end.
+        {"LineNumbersAcrossReads",
+         {"--summary", "{dir}/many-incomplete.txt"},
+         "",
+         {},
+         "",
+         ManyIncompleteMessages(),
+         1},
         {"UnreadableFileStopsAfterTheFilesBeforeIt",
          {"{dir}/a.txt", "{dir}/missing.txt", "{dir}/a.txt"},
          "",
@@ -218,6 +243,38 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
          {"[file...]", "--tracks", "--summary", "--date-separator <C>", "--version", "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
+}
+
+// A swipe's result comes out while the input is still open, e.g. for a card reader typing
+// into a pipe.
+TEST_F(TolvikDecode, AnswersEachSwipeBeforeTheInputEnds) {
+    QProcess process;
+    process.start(TOLVIK_DECODE_PATH, {});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int swipe = 0; swipe < 2; ++swipe) {
+        process.write(Example + "\r");
+        QByteArray out;
+        while (out.size() < ExampleJson.size() && process.waitForReadyRead(30000)) {
+            out += process.readAllStandardOutput();
+        }
+        EXPECT_EQ(out.toStdString(), ExampleJson.toStdString());
+    }
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST_F(TolvikDecode, OutputThatCannotBeWrittenIsNoSuccess) {
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(TOLVIK_DECODE_PATH, {});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(Example + "\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(
+        process.readAllStandardError().startsWith("tolvik-decode: cannot write standard output: "));
 }
 
 // One swipe of 64 MiB: noise before the track 1 text, which the reader passes over.
