@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <algorithm>
 
@@ -135,7 +136,7 @@ QStatusBar* TForm2::StatusBar1() const {
 }
 
 QString TForm2::Label4Hint() const {
-    return ui->Label4->property("hint").toString();
+    return QString::fromUtf16(Label4HintText);
 }
 
 THintWindow* TForm2::LayoutWarning() const {
@@ -217,6 +218,13 @@ void TForm2::SetIndicator(const QString& languageName) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    // A button's accelerator presses it without taking the focus from the edit box (Qt's own
+    // handling would focus the button first, and the next swipe would then press it).
+    if (event->type() == QEvent::Shortcut && (watched == ui->Button1 || watched == ui->Button3) &&
+        !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) {
         return false;
     }

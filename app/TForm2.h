@@ -35,6 +35,8 @@ public:
     // The hint pause of 500 ms plus 15.
     static constexpr int LayoutWarningMs = 515;
     static constexpr const char16_t* EnglishIndicator = u"KBD: ENGLISH";
+    static constexpr const char16_t* Label4HintText =
+        u"Keyboard Layout is not English\r\nPlease change keyboard layout to English.";
 
     // The layout layer must outlive the window.
     explicit TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent = nullptr);

@@ -45,7 +45,6 @@ void THintWindow::ActivateHint(const QRect& rect, const QString& text, int durat
     FText = text;
     setGeometry(rect);
     show();
-    raise();
     FHideTimer.start(durationMs);
 }
 

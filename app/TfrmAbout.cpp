@@ -4,6 +4,7 @@
 #include "ui_TfrmAbout.h"
 
 #include <QStyle>
+#include <algorithm>
 
 namespace tolvik::app {
 
@@ -29,6 +30,11 @@ TfrmAbout::TfrmAbout(QWidget* parent)
                        " is free software.\nHome and contact:\n") +
         // Breaks allowed after each "/" so that the address wraps.
         QStringLiteral(TOLVIK_HOMEPAGE_URL).replace(u'/', QStringLiteral("/\u200B")));
+    // Like a word-wrapped label that sizes itself: as tall as its text needs, above the button.
+    QLabel* label = ui->Label1;
+    const int room = ui->Button1->y() - label->y() - 8;
+    label->resize(label->width(),
+                  std::clamp(label->heightForWidth(label->width()), label->height(), room));
 }
 
 TfrmAbout::~TfrmAbout() = default;

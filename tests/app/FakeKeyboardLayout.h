@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/KeyboardLayout.h"
+
+#include <QHash>
+
+namespace tolvik::test {
+
+// A keyboard-layout layer the test switches by hand.
+class FakeKeyboardLayout : public platform::KeyboardLayout {
+    Q_OBJECT
+
+public:
+    explicit FakeKeyboardLayout(QString activeId = QStringLiteral("us"))
+        : FActiveId(std::move(activeId)) {
+        FNames = {{QStringLiteral("us"), QStringLiteral("English")},
+                  {QStringLiteral("gb"), QStringLiteral("English")},
+                  {QStringLiteral("th"), QStringLiteral("Thai")},
+                  {QStringLiteral("de"), QStringLiteral("German")},
+                  {QStringLiteral("no"), QStringLiteral("Norwegian Bokm\u00e5l")}};
+    }
+
+    QString ActiveLayoutId() const override { return FActiveId; }
+    QString EnglishLanguageName(const QString& layoutId) const override {
+        return FNames.value(layoutId);
+    }
+
+    // Makes the layout active and announces the change.
+    void Switch(const QString& layoutId) {
+        FActiveId = layoutId;
+        emit LayoutChanged();
+    }
+
+private:
+    QString FActiveId;
+    QHash<QString, QString> FNames;
+};
+
+} // namespace tolvik::test

@@ -1,0 +1,477 @@
+// The main window: its layout, the keystroke capture, the keyboard-layout guard and its buttons.
+
+#include "TForm2.h"
+
+#include "Date.h"
+#include "FakeKeyboardLayout.h"
+#include "THintWindow.h"
+#include "TestSupport.h"
+#include "TfrmAbout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <memory>
+
+using namespace tolvik;
+using namespace Qt::StringLiterals;
+using tolvik::app::TForm2;
+using tolvik::test::FakeKeyboardLayout;
+using tolvik::test::ModalWatcher;
+using tolvik::test::Type;
+
+namespace {
+
+const QString GoodSwipe =
+    QStringLiteral("%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?\r");
+// 30 February 1987.
+const QString ImpossibleBirthDateSwipe =
+    QStringLiteral("%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?\r");
+
+// Records the focus events a widget receives.
+class FocusRecorder : public QObject {
+public:
+    QList<QEvent::Type> Events;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            Events << event->type();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TForm2Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeKeyboardLayout> layout;
+    std::unique_ptr<TForm2> form;
+
+    QList<QLineEdit*> Boxes() const {
+        return {form->EdtDRIVING_NO(),  form->EdtDRIVING_TYPE(), form->EdtCID(),
+                form->EdtOWNERNAME(),   form->EdtSEX(),          form->EdtBIRTHDATE(),
+                form->EdtEXPIRE_DATE(), form->EdtISSUE_BY()};
+    }
+    QStringList BoxTexts() const {
+        QStringList texts;
+        for (const QLineEdit* box : Boxes()) {
+            texts << box->text();
+        }
+        return texts;
+    }
+    void ExpectGoodSwipeShown() const {
+        QCOMPARE(BoxTexts(),
+                 (QStringList{"12345678", u"ผู้ขับรถส่วนบุคคลชนิดที่ 1"_s, "1234567890123", "MR. JOHN DOE",
+                              u"ชาย"_s, "15/05/1987", "2512", u"ชัยนาท"_s}));
+    }
+    // Without a window manager nothing gives the activation back when a dialog closes.
+    void Reactivate() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Makes a fresh window the active one, with its layout on "us" unless told otherwise.
+    void OpenWindow(const QString& layoutId = QStringLiteral("us")) {
+        form.reset();
+        layout = std::make_unique<FakeKeyboardLayout>(layoutId);
+        form = std::make_unique<TForm2>(*layout);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+private slots:
+    void init() {
+        SetDateSeparator(u"/");
+        OpenWindow();
+    }
+    void cleanup() {
+        form.reset();
+        layout.reset();
+        app::frmAbout = nullptr;
+    }
+
+    void controlsSitWhereTheFormPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("EdtDRIVING_NO") << "EdtDRIVING_NO" << QRect(23, 68, 695, 29);
+        QTest::newRow("EdtDRIVING_TYPE") << "EdtDRIVING_TYPE" << QRect(23, 133, 695, 29);
+        QTest::newRow("EdtCID") << "EdtCID" << QRect(23, 198, 695, 29);
+        QTest::newRow("EdtOWNERNAME") << "EdtOWNERNAME" << QRect(23, 263, 695, 29);
+        QTest::newRow("EdtSEX") << "EdtSEX" << QRect(23, 328, 695, 29);
+        QTest::newRow("EdtBIRTHDATE") << "EdtBIRTHDATE" << QRect(23, 393, 695, 29);
+        QTest::newRow("EdtEXPIRE_DATE") << "EdtEXPIRE_DATE" << QRect(23, 458, 695, 29);
+        QTest::newRow("EdtISSUE_BY") << "EdtISSUE_BY" << QRect(23, 523, 695, 29);
+        QTest::newRow("Button1") << "Button1" << QRect(618, 572, 100, 30);
+        QTest::newRow("Button3") << "Button3" << QRect(23, 572, 75, 30);
+        QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 620, 736, 19);
+    }
+    void controlsSitWhereTheFormPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QCOMPARE(form->size(), QSize(736, 639));
+        auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    // Labels start where the form puts them and are at least as large, grown to their text.
+    void labelsCarryTheirTextsAndNameTheirBoxes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("buddy");
+        QTest::newRow("Label5") << "Label5" << QRect(23, 38, 144, 24) << u"เลขที่ใบอนุญาต, NO"_s
+                                << "EdtDRIVING_NO";
+        QTest::newRow("Label8") << "Label8" << QRect(23, 103, 150, 24) << u"ชนิดใบอนุญาต, Type"_s
+                                << "EdtDRIVING_TYPE";
+        QTest::newRow("Label2") << "Label2" << QRect(23, 168, 333, 24)
+                                << u"เลขประจำตัวประชาชน , Identification Number"_s << "EdtCID";
+        QTest::newRow("Label7") << "Label7" << QRect(23, 233, 77, 24) << u"ชื่อ, Name"_s
+                                << "EdtOWNERNAME";
+        QTest::newRow("Label3") << "Label3" << QRect(23, 298, 96, 24) << u"เพศ, Gender"_s
+                                << "EdtSEX";
+        QTest::newRow("Label11") << "Label11" << QRect(23, 363, 285, 24)
+                                 << u"วันเกิด, Date of Birth (DD/MM/YYYY)"_s << "EdtBIRTHDATE";
+        QTest::newRow("Label9") << "Label9" << QRect(23, 428, 244, 24)
+                                << u"วันหมดอายุ (Expire date YYMM)"_s << "EdtEXPIRE_DATE";
+        QTest::newRow("Label10") << "Label10" << QRect(23, 493, 186, 24)
+                                 << u"นายทะเบียนจังหวัด, Issued"_s << "EdtISSUE_BY";
+    }
+    void labelsCarryTheirTextsAndNameTheirBoxes() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, buddy);
+        auto* label = form->findChild<QLabel*>(name);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QVERIFY(label->width() >= geometry.width());
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(label->height() >= geometry.height());
+        QVERIFY(label->geometry().bottom() < label->buddy()->y());
+        QCOMPARE(label->buddy()->objectName(), buddy);
+        QCOMPARE(label->font().pixelSize(), 24);
+        QCOMPARE(label->font().family(), QStringLiteral("FontAwesome"));
+    }
+
+    void windowTextsAndFonts() {
+        QCOMPARE(form->windowTitle(), u"โปรแกรมอ่านข้อมูลใบขับขี่รถยนต์ ชนิดแถบแม่เหล็ก"_s);
+        QCOMPARE(form->Label1()->text(),
+                 QStringLiteral("Tolvik Thai Driving License Reader Version Alpha."));
+        QCOMPARE(form->Label1()->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(form->Label1()->width(), 736);
+        QVERIFY(form->Label1()->alignment().testFlag(Qt::AlignHCenter));
+        QCOMPARE(form->Label1()->font().pixelSize(), 24);
+        QCOMPARE(form->Label4()->text(), QStringLiteral("KBD: ENGLISH"));
+        QCOMPARE(form->Label4()->font().pixelSize(), 21);
+        QCOMPARE(form->Label4()->geometry().right(), 590 + 114 - 1);
+        QCOMPARE(form->Label4()->y(), 30);
+        QVERIFY(form->Label4()->width() >= 114);
+        QCOMPARE(form->Label4Hint(), QStringLiteral("Keyboard Layout is not English\r\n"
+                                                    "Please change keyboard layout to English."));
+        // Shown only as the layout warning, never as an ordinary tool tip.
+        QVERIFY(form->Label4()->toolTip().isEmpty());
+        QCOMPARE(form->Button1()->text(), QStringLiteral("E&xit"));
+        QCOMPARE(form->Button3()->text(), QStringLiteral("&About"));
+        for (QWidget* control :
+             {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Button1()),
+              static_cast<QWidget*>(form->Button3())}) {
+            QCOMPARE(control->font().family(), QStringLiteral("FontAwesome"));
+            QCOMPARE(control->font().pixelSize(), 21);
+        }
+        for (const QLineEdit* box : Boxes()) {
+            QVERIFY(box->font().families().contains(QStringLiteral("FontAwesome")));
+            QCOMPARE(box->font().pixelSize(), 21);
+        }
+        const auto* note =
+            form->StatusBar1()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
+        QVERIFY(note != nullptr);
+        QVERIFY(note->text().contains(QStringLiteral("tolvik-reader 1.0.0.0")));
+        QVERIFY(note->text().contains(QStringLiteral("free software")));
+        QVERIFY(note->text().contains(
+            QStringLiteral("https://github.com/tolvik/thai-driving-license-reader")));
+        QVERIFY(note->width() >= 50);
+    }
+
+    void tabOrderRunsDownTheBoxesThenExitAndAbout() {
+        QCOMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
+        QStringList order;
+        QWidget* widget = form->EdtDRIVING_NO();
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                order << widget->objectName();
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != form->EdtDRIVING_NO());
+        QCOMPARE(order, (QStringList{"EdtDRIVING_NO", "EdtDRIVING_TYPE", "EdtCID", "EdtOWNERNAME",
+                                     "EdtSEX", "EdtBIRTHDATE", "EdtEXPIRE_DATE", "EdtISSUE_BY",
+                                     "Button1", "Button3"}));
+    }
+
+    void boxesWidenAndButtonsFollowTheEdges() {
+        form->resize(736 + 164, 639 + 61);
+        for (const QLineEdit* box : Boxes()) {
+            QCOMPARE(box->x(), 23);
+            QCOMPARE(box->width(), 695 + 164);
+        }
+        QCOMPARE(form->Button1()->geometry(), QRect(618 + 164, 572 + 61, 100, 30));
+        QCOMPARE(form->Button3()->geometry(), QRect(23, 572 + 61, 75, 30));
+        QCOMPARE(form->Label4()->geometry().right(), 590 + 114 - 1 + 164);
+        QCOMPARE(form->Label1()->width(), 736 + 164);
+        QCOMPARE(form->StatusBar1()->geometry(), QRect(0, 620 + 61, 736 + 164, 19));
+        QCOMPARE(form->EdtISSUE_BY()->y(), 523);
+    }
+
+    void swipeFillsTheEightBoxes() {
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+        QVERIFY(form->RawTextFromCard().empty());
+        QCOMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
+    }
+
+    void birthDateUsesTheUsersDateSeparator() {
+        SetDateSeparator(u".");
+        Type(GoodSwipe);
+        QCOMPARE(form->EdtBIRTHDATE()->text(), QStringLiteral("15.05.1987"));
+    }
+
+    void percentClearsTheBoxesButNotTheBuffer() {
+        Type(GoodSwipe);
+        form->EdtCID()->setFocus();
+        Type(QStringLiteral("AB%"));
+        QCOMPARE(form->RawTextFromCard(), u"AB%");
+        QCOMPARE(BoxTexts(), (QStringList{"", "", "%", "", "", "", "", ""}));
+    }
+
+    // Typing by hand: Process finds no complete card, the focused box keeps what was typed.
+    void enterHandsTheBufferOverAndEmptiesIt() {
+        std::u16string handedOver;
+        form->TolvikMagneticStripeReader1().SetOnAfterReadCard(
+            [&](TTolvikMagneticStripeReader&, const std::u16string& rawText) {
+                handedOver = rawText;
+            });
+        form->EdtSEX()->setFocus();
+        Type(QStringLiteral("%abc\r"));
+        QCOMPARE(handedOver, u"%ABC\r");
+        QVERIFY(form->RawTextFromCard().empty());
+        QCOMPARE(BoxTexts(), (QStringList{"", "", "", "", "%abc", "", "", ""}));
+    }
+
+    void charactersVanishUnlessTheLayoutIsEnglish_data() {
+        QTest::addColumn<QString>("layoutId");
+        QTest::addColumn<QString>("typed");
+        // A card reader's "%^1" under the Thai layout.
+        QTest::newRow("Thai") << "th" << u"๔ูๅ\r"_s;
+        QTest::newRow("German") << "de" << GoodSwipe;
+        QTest::newRow("no name") << "xx" << GoodSwipe;
+    }
+    void charactersVanishUnlessTheLayoutIsEnglish() {
+        QFETCH(QString, layoutId);
+        QFETCH(QString, typed);
+        int decoded = 0;
+        form->TolvikMagneticStripeReader1().SetOnAfterReadCard(
+            [&](TTolvikMagneticStripeReader&, const std::u16string&) { ++decoded; });
+        layout->Switch(layoutId);
+        Type(typed);
+        QCOMPARE(decoded, 0);
+        QVERIFY(form->RawTextFromCard().empty());
+        QCOMPARE(BoxTexts(), QStringList(8, QString()));
+        // Back on English the next swipe goes through.
+        layout->Switch(QStringLiteral("gb"));
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+    }
+
+    void swipeWhileAButtonHasTheFocusIsNotCaptured() {
+        int decoded = 0;
+        form->TolvikMagneticStripeReader1().SetOnAfterReadCard(
+            [&](TTolvikMagneticStripeReader&, const std::u16string&) { ++decoded; });
+        QSignalSpy pressed(form->Button1(), &QPushButton::clicked);
+        form->Button1()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), form->Button1());
+        Type(GoodSwipe);
+        QCOMPARE(decoded, 0);
+        QVERIFY(form->RawTextFromCard().empty());
+        QCOMPARE(BoxTexts(), QStringList(8, QString()));
+        // Its spaces press the focused button, as any typing would.
+        QCOMPARE(pressed.count(), 3);
+    }
+
+    void indicatorNamesTheLayoutsLanguageInEnglish_data() {
+        QTest::addColumn<QString>("layoutId");
+        QTest::addColumn<QString>("indicator");
+        QTest::newRow("us") << "us"
+                            << "KBD: ENGLISH";
+        QTest::newRow("th") << "th"
+                            << "KBD: THAI";
+        QTest::newRow("de") << "de"
+                            << "KBD: GERMAN";
+        QTest::newRow("a-z only upper-cased") << "no" << u"KBD: NORWEGIAN BOKMåL"_s;
+        QTest::newRow("unknown") << "xx"
+                                 << "KBD: ";
+    }
+    void indicatorNamesTheLayoutsLanguageInEnglish() {
+        QFETCH(QString, layoutId);
+        QFETCH(QString, indicator);
+        layout->Switch(layoutId);
+        QCOMPARE(form->Label4()->text(), indicator);
+        QVERIFY(form->Label4()->geometry().right() <= 590 + 114 - 1);
+        QVERIFY(form->Label4()->width() >= form->Label4()->sizeHint().width());
+        // At start-up too, the window asks for the English name of the active layout.
+        FakeKeyboardLayout startLayout(layoutId);
+        TForm2 started(startLayout);
+        QCOMPARE(started.Label4()->text(), indicator);
+    }
+
+    void layoutChangeRefocusesTheFocusedBox() {
+        FocusRecorder recorder;
+        form->EdtCID()->setFocus();
+        form->EdtCID()->installEventFilter(&recorder);
+        layout->Switch(QStringLiteral("gb"));
+        QCOMPARE(recorder.Events, (QList<QEvent::Type>{QEvent::FocusOut, QEvent::FocusIn}));
+        QCOMPARE(QApplication::focusWidget(), form->EdtCID());
+    }
+
+    void thaiLayoutFlashesTheWarning() {
+        layout->Switch(QStringLiteral("th"));
+        QPointer<app::THintWindow> warning = form->LayoutWarning();
+        QVERIFY(warning != nullptr);
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->Text(), form->Label4Hint());
+        QVERIFY(warning->windowFlags().testFlag(Qt::ToolTip));
+        QVERIFY(warning->testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(warning->parentWidget(), form->Label4());
+        QCOMPARE(warning->pos(), form->frameGeometry().topLeft() + form->Label4()->pos());
+        QVERIFY(warning->width() <= app::THintWindow::MaxTextWidth + 10);
+        QCOMPARE(warning->HideTimer().interval(), 515);
+        QVERIFY(warning->HideTimer().isSingleShot());
+        QVERIFY(warning->HideTimer().isActive());
+        // The window keeps the activation and the box keeps the focus.
+        QCOMPARE(QApplication::activeWindow(), form.get());
+        QCOMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
+        QTRY_VERIFY_WITH_TIMEOUT(warning.isNull(), 5000);
+    }
+
+    void otherLayoutsFlashNoWarning_data() {
+        QTest::addColumn<QString>("layoutId");
+        QTest::newRow("us") << "us";
+        QTest::newRow("de") << "de";
+        QTest::newRow("unknown") << "xx";
+    }
+    void otherLayoutsFlashNoWarning() {
+        QFETCH(QString, layoutId);
+        layout->Switch(layoutId);
+        QVERIFY(form->findChildren<app::THintWindow*>().isEmpty());
+    }
+
+    // Each notification runs again, also without a change of layout.
+    void everyThaiNotificationWarnsAgain() {
+        layout->Switch(QStringLiteral("th"));
+        layout->Switch(QStringLiteral("th"));
+        QCOMPARE(form->findChildren<app::THintWindow*>().size(), 2);
+    }
+
+    void impossibleBirthDateShowsTheErrorBoxThenTheNextSwipeDecodes() {
+        QStringList shown;
+        {
+            ModalWatcher watcher([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    shown << box->text();
+                }
+            });
+            Type(ImpossibleBirthDateSwipe);
+        }
+        QCOMPARE(shown, QStringList{QStringLiteral("Invalid argument to date encode")});
+        Reactivate();
+        QVERIFY(form->RawTextFromCard().empty());
+        // Cleared by the swipe's "%"; the focused box holds what was typed.
+        QCOMPARE(form->EdtDRIVING_NO()->text(), ImpossibleBirthDateSwipe.chopped(1));
+        for (const QLineEdit* box : Boxes().mid(1)) {
+            QVERIFY(box->text().isEmpty());
+        }
+        QVERIFY(form->isVisible());
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+    }
+
+    void aboutShowsTheStartUpDialogFirstThenNewOnes() {
+        app::TfrmAbout startup;
+        app::frmAbout = &startup;
+        QList<QWidget*> dialogs;
+        ModalWatcher watcher([&](QWidget* modal) { dialogs << modal; });
+        QTest::mouseClick(form->Button3(), Qt::LeftButton);
+        QCOMPARE(dialogs, QList<QWidget*>{&startup});
+        QVERIFY(app::frmAbout.isNull());
+        QTest::mouseClick(form->Button3(), Qt::LeftButton);
+        QCOMPARE(dialogs.size(), 2);
+        QVERIFY(dialogs[1] != &startup);
+        QCOMPARE(dialogs[1]->parentWidget(), form.get());
+        QVERIFY(app::frmAbout.isNull());
+    }
+
+    void clickingAButtonLeavesTheFocusInTheBox() {
+        form->EdtOWNERNAME()->setFocus();
+        {
+            ModalWatcher watcher([](QWidget*) {});
+            QTest::mouseClick(form->Button3(), Qt::LeftButton);
+        }
+        QCOMPARE(form->focusWidget(), form->EdtOWNERNAME());
+        Reactivate();
+        QCOMPARE(QApplication::focusWidget(), form->EdtOWNERNAME());
+        QCOMPARE(form->Button1()->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(form->Button3()->focusPolicy(), Qt::TabFocus);
+        // So the next swipe is captured.
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+    }
+
+    void exitEndsTheEventLoop_data() {
+        QTest::addColumn<bool>("byAccelerator");
+        QTest::newRow("click") << false;
+        QTest::newRow("Alt+X") << true;
+    }
+    void exitEndsTheEventLoop() {
+        QFETCH(bool, byAccelerator);
+        QSignalSpy pressed(form->Button1(), &QPushButton::clicked);
+        QTimer::singleShot(0, form.get(), [&] {
+            if (byAccelerator) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+            } else {
+                QTest::mouseClick(form->Button1(), Qt::LeftButton);
+            }
+        });
+        // A watchdog, should Exit not end the loop.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(form->focusWidget(), form->EdtDRIVING_NO());
+    }
+
+    // The accelerator presses About; the focus stays in the box, so the next swipe is captured.
+    void altAOpensAboutAndLeavesTheFocus() {
+        form->EdtSEX()->setFocus();
+        int shown = 0;
+        {
+            ModalWatcher watcher(
+                [&](QWidget* modal) { shown += qobject_cast<app::TfrmAbout*>(modal) != nullptr; });
+            QTest::keyClick(form->EdtSEX(), Qt::Key_A, Qt::AltModifier);
+        }
+        QCOMPARE(shown, 1);
+        QVERIFY(form->RawTextFromCard().empty());
+        QVERIFY(form->EdtSEX()->text().isEmpty());
+        QCOMPARE(form->focusWidget(), form->EdtSEX());
+        Reactivate();
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+    }
+};
+
+TOLVIK_APP_TEST_MAIN(TForm2Test)
+#include "TForm2Test.moc"
