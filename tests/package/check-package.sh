@@ -39,7 +39,8 @@ layout)
     while read -r mode path target; do
         line=$(awk -v path="./$path" '$6 == path' <<<"$listing")
         want="$mode root/root ./$path${target:+ -> $target}"
-        got=$(awk '{ $3 = $4 = $5 = ""; print }' <<<"$line" | tr -s ' ')
+        got=
+        [ -z "$line" ] || got=$(awk '{ $3 = $4 = $5 = ""; print }' <<<"$line" | tr -s ' ')
         if [ "$got" != "$want" ]; then
             echo "error: expected '$want', the package has '${got:-nothing}'" >&2
             failed=1
@@ -66,6 +67,23 @@ TABLE
     for glob in 'usr/share/applications/*.desktop' 'usr/share/metainfo/*.metainfo.xml' \
         'usr/share/icons/hicolor/48x48/apps/*.png' 'usr/share/icons/hicolor/scalable/apps/*.svg'; do
         unpacked "$glob" >/dev/null || failed=1
+    done
+    # The metainfo's launchable is an installed desktop entry, whose icon is installed.
+    for metainfo in $(unpacked 'usr/share/metainfo/*.metainfo.xml' || true); do
+        launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' \
+            "$work/root/$metainfo")
+        if [ ! -f "$work/root/usr/share/applications/$launchable" ]; then
+            echo "error: $metainfo launches '$launchable', which the package does not hold" >&2
+            failed=1
+            continue
+        fi
+        icon=$(sed -n 's/^Icon=//p' "$work/root/usr/share/applications/$launchable")
+        for size in 48x48/apps/$icon.png scalable/apps/$icon.svg; do
+            if [ ! -f "$work/root/usr/share/icons/hicolor/$size" ]; then
+                echo "error: $launchable names the icon '$icon'; there is no hicolor/$size" >&2
+                failed=1
+            fi
+        done
     done
     for program in tolvik-reader tolvik-decode; do
         if file -L "$work/root/usr/lib/tolvik-reader/$program" | grep -q 'not stripped'; then
