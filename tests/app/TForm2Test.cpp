@@ -447,8 +447,11 @@ private slots:
                 QTest::mouseClick(form->Button1(), Qt::LeftButton);
             }
         });
-        // A watchdog, should Exit not end the loop.
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        // A watchdog, should Exit not end the loop; stopped with the test.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(pressed.count(), 1);
         QCOMPARE(form->focusWidget(), form->EdtDRIVING_NO());
