@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the library under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the whole suite. Ends with CTest's summary.
+# UndefinedBehaviorSanitizer, the Debian package from a Release build, then the whole suite.
+# Ends with CTest's summary.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -20,6 +21,11 @@ CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-fuzz" -G Nin
     -DTOLVIK_FUZZ_SECONDS="${TOLVIK_FUZZ_SECONDS:-60}"
 cmake --build "$tolvik_root/build-fuzz" --target tolvik_fuzzers
 ctest --test-dir "$tolvik_root/build-fuzz" --output-on-failure -L fuzz
+
+echo "== Debian package"
+tolvik_build "$tolvik_root/build-deb" -DCMAKE_BUILD_TYPE=Release -DTOLVIK_WERROR=ON \
+    -DTOLVIK_BUILD_TESTS=OFF -DTOLVIK_PACKAGE_TESTS=ON
+ctest --test-dir "$tolvik_root/build-deb" --output-on-failure -j "$jobs"
 
 echo "== Whole suite"
 tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_WERROR=ON
