@@ -9,6 +9,23 @@ namespace {
 
 const QLatin1String StatusKey("status");
 const QLatin1String TracksKey("tracks");
+const QLatin1String BirthDateKey("birthdate");
+
+// The licence's texts with their keys.
+struct LicenceText {
+    QLatin1String key;
+    std::u16string TDrivingLicenseInfo::*text;
+};
+const LicenceText LicenceTexts[] = {
+    {QLatin1String("cid"), &TDrivingLicenseInfo::CID},
+    {QLatin1String("sex"), &TDrivingLicenseInfo::SEX},
+    {QLatin1String("ownername"), &TDrivingLicenseInfo::OWNERNAME},
+    {QLatin1String("driving_type"), &TDrivingLicenseInfo::DRIVING_TYPE},
+    {QLatin1String("driving_no"), &TDrivingLicenseInfo::DRIVING_NO},
+    {QLatin1String("expire_date"), &TDrivingLicenseInfo::EXPIRE_DATE},
+    {QLatin1String("issue_by"), &TDrivingLicenseInfo::ISSUE_BY},
+    {QLatin1String("country"), &TDrivingLicenseInfo::COUNTRY},
+};
 
 // Digits of value, at least width of them, before end; returns where they start.
 char16_t* WriteDigits(char16_t* end, int value, int width) {
@@ -39,14 +56,19 @@ QJsonArray Nulls(int count) {
 } // namespace
 
 SwipeJsonBuilder::SwipeJsonBuilder()
-    : FOk(WithKeys(
-          {StatusKey, QLatin1String("cid"), QLatin1String("sex"), QLatin1String("birthdate"),
-           QLatin1String("ownername"), QLatin1String("driving_type"), QLatin1String("driving_no"),
-           QLatin1String("expire_date"), QLatin1String("issue_by"), QLatin1String("country")})),
-      FIncomplete(WithKeys({StatusKey, QLatin1String("missing_track")})),
+    : FIncomplete(WithKeys({StatusKey, QLatin1String("missing_track")})),
       FError(WithKeys({StatusKey, QLatin1String("error")})), FFourFields(Nulls(4)),
       FThreeTracks(Nulls(3)) {
-    FOk[StatusKey] = QLatin1String("ok");
+    FOk.insert(StatusKey, QLatin1String("ok"));
+    FOk.insert(BirthDateKey, QJsonValue::Null);
+    for (const LicenceText& text : LicenceTexts) {
+        FOk.insert(text.key, QJsonValue::Null);
+    }
+    // Where each value sits among the sorted keys, to set it without looking the key up.
+    FBirthDateAt = FOk.constFind(BirthDateKey) - FOk.constBegin();
+    for (const LicenceText& text : LicenceTexts) {
+        FTextAt.append(FOk.constFind(text.key) - FOk.constBegin());
+    }
     FIncomplete[StatusKey] = QLatin1String("incomplete");
     FError[StatusKey] = QLatin1String("error");
 }
@@ -87,15 +109,11 @@ QJsonObject SwipeJsonBuilder::Build(const SwipeOutcome& outcome,
     case SwipeOutcome::Status::Ok: {
         const TDrivingLicenseInfo& info = reader.DrivingLicenseInfo();
         object = FOk;
-        object[QLatin1String("cid")] = Text(info.CID);
-        object[QLatin1String("sex")] = Text(info.SEX);
-        object[QLatin1String("birthdate")] = BirthDate(info.BIRTHDATE);
-        object[QLatin1String("ownername")] = Text(info.OWNERNAME);
-        object[QLatin1String("driving_type")] = Text(info.DRIVING_TYPE);
-        object[QLatin1String("driving_no")] = Text(info.DRIVING_NO);
-        object[QLatin1String("expire_date")] = Text(info.EXPIRE_DATE);
-        object[QLatin1String("issue_by")] = Text(info.ISSUE_BY);
-        object[QLatin1String("country")] = Text(info.COUNTRY);
+        const QJsonObject::iterator first = object.begin();
+        for (qsizetype i = 0; i < FTextAt.size(); ++i) {
+            (first + FTextAt[i]).value() = Text(info.*LicenceTexts[i].text);
+        }
+        (first + FBirthDateAt).value() = BirthDate(info.BIRTHDATE);
         break;
     }
     case SwipeOutcome::Status::Incomplete:

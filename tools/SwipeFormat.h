@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace tolvik {
@@ -28,6 +29,8 @@ private:
     QJsonArray Fields(const TTrackData& track);
 
     QJsonObject FOk;
+    QList<qsizetype> FTextAt; // positions of the licence's texts in FOk
+    qsizetype FBirthDateAt = 0;
     QJsonObject FIncomplete;
     QJsonObject FError;
     QJsonArray FFourFields;
