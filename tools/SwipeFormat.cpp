@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <iterator>
 
 namespace tolvik {
 
@@ -27,8 +28,9 @@ const LicenceText LicenceTexts[] = {
     {QLatin1String("country"), &TDrivingLicenseInfo::COUNTRY},
 };
 
-// Digits of value, at least width of them, before end; returns where they start.
-char16_t* WriteDigits(char16_t* end, int value, int width) {
+// Decimal digits of value, at least width of them, written backwards before end; returns
+// where they start. At most 10 digits for any value.
+char16_t* WriteDigits(char16_t* end, unsigned value, int width) {
     do {
         *--end = char16_t(u'0' + value % 10);
         value /= 10;
@@ -82,14 +84,15 @@ QJsonValue SwipeJsonBuilder::BirthDate(const TDate& date) {
     if (date == MissingDate) {
         return QJsonValue(QJsonValue::Null);
     }
-    // Valid dates have years 1 to 9999; room for any int keeps this safe regardless.
-    char16_t text[24];
+    // The reader's dates are valid (years 1 to 9999) or the missing date; the buffer still
+    // holds any three numbers.
+    char16_t text[32];
     char16_t* const end = text + std::size(text);
-    char16_t* begin = WriteDigits(end, date.Day, 2);
+    char16_t* begin = WriteDigits(end, unsigned(date.Day), 2);
     *--begin = u'-';
-    begin = WriteDigits(begin, date.Month, 2);
+    begin = WriteDigits(begin, unsigned(date.Month), 2);
     *--begin = u'-';
-    begin = WriteDigits(begin, date.Year, 4);
+    begin = WriteDigits(begin, unsigned(date.Year), 4);
     FText.setUnicode(reinterpret_cast<const QChar*>(begin), end - begin);
     return FText;
 }
