@@ -1,33 +1,46 @@
 #include "DecodeRun.h"
 
-#include "SwipeFormat.h"
 #include "SwipeLineReader.h"
 
 namespace tolvik {
 
+namespace {
+
+// Output is written to out in blocks of about this size.
+constexpr qsizetype WriteBlockSize = 64 * 1024;
+
+} // namespace
+
 DecodeRun::DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err)
-    : FOptions(options), FOut(out), FErr(err) {}
+    : FOptions(options), FOut(out), FErr(err) {
+    FPending.reserve(WriteBlockSize + 4096);
+}
 
 bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     SwipeLineReader lines(input);
     // Results reach a reader on the other end of a pipe before this one waits for input.
-    lines.SetBeforeRead([this] { FOut.flush(); });
+    lines.SetBeforeRead([this] { FlushOut(); });
     QString swipe;
     while (lines.ReadLine(swipe)) {
         const SwipeOutcome outcome = FDecoder.Decode(swipe);
         const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
         FAllDecoded = FAllDecoded && decoded;
         if (!FOptions.summary) {
-            FOut.write(JsonLine(SwipeToJson(outcome, FDecoder.Reader(), FOptions.tracks)));
+            AppendJsonLine(FPending, FJson.Build(outcome, FDecoder.Reader(), FOptions.tracks));
         } else if (decoded) {
-            FOut.write(SummaryText(FDecoder.Reader()).toUtf8());
+            AppendSummaryUtf8(FPending, FDecoder.Reader());
         } else {
             Report(QStringLiteral("%1:%2: %3")
                        .arg(name)
                        .arg(lines.LineNumber())
                        .arg(FailureReason(outcome)));
         }
+        if (FPending.size() >= WriteBlockSize) {
+            FOut.write(FPending);
+            FPending.resize(0);
+        }
     }
+    FlushOut();
     if (lines.Failed()) {
         Report(QStringLiteral("cannot read %1: %2").arg(name, input.errorString()));
         return false;
@@ -35,8 +48,16 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     return true;
 }
 
-void DecodeRun::Report(const QString& message) {
+void DecodeRun::FlushOut() {
+    if (!FPending.isEmpty()) {
+        FOut.write(FPending);
+        FPending.resize(0);
+    }
     FOut.flush();
+}
+
+void DecodeRun::Report(const QString& message) {
+    FlushOut();
     FErr.write(QStringLiteral("tolvik-decode: %1\n").arg(message).toUtf8());
     FErr.flush();
 }

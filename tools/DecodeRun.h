@@ -1,7 +1,9 @@
 #pragma once
 
 #include "SwipeDecoder.h"
+#include "SwipeFormat.h"
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
@@ -31,10 +33,15 @@ public:
     void Report(const QString& message);
 
 private:
+    // Hands what was gathered to out and flushes it.
+    void FlushOut();
+
     DecodeOptions FOptions;
     QFileDevice& FOut;
     QFileDevice& FErr;
     SwipeDecoder FDecoder;
+    SwipeJsonBuilder FJson;
+    QByteArray FPending; // output gathered to be written in large blocks
     bool FAllDecoded = true;
 };
 

@@ -69,6 +69,22 @@ TEST(SwipeToJson, WritesTheContractKeysAndValues) {
     }
 }
 
+TEST(SwipeJsonBuilder, OneBuilderAndReaderForEverySwipe) {
+    // Nothing of an earlier swipe's object stays in a later one, in either order.
+    SwipeJsonBuilder builder;
+    SwipeDecoder decoder;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < std::size(JsonCases); ++i) {
+            const JsonCase& json = JsonCases[pass == 0 ? i : std::size(JsonCases) - 1 - i];
+            SCOPED_TRACE(json.name);
+            const SwipeOutcome outcome = decoder.Decode(json.swipe);
+            QByteArray line("earlier\n");
+            AppendJsonLine(line, builder.Build(outcome, decoder.Reader(), json.withTracks));
+            EXPECT_EQ(line.toStdString(), "earlier\n" + std::string(json.line));
+        }
+    }
+}
+
 TEST(SwipeToJson, FollowsTheReaderThroughSwipes) {
     // A track missing after a decoded swipe reports the missing track, not the old licence.
     SwipeDecoder decoder;
@@ -88,6 +104,20 @@ TEST(SummaryText, NineLinesAndAnEmptyOne) {
                              u"ผู้ขับรถส่วนบุคคลชนิดที่ 1\n12345678\n2512\nชัยนาท\n"
                              u"ประเทศไทย Kingdom of Thailand\n\n"));
     SetDateSeparator(u"/");
+}
+
+TEST(AppendSummaryUtf8, TheSummaryInUtf8AfterWhatIsThere) {
+    // Byte for byte, also for a lone surrogate at a line's end (QString::toUtf8 writes '?').
+    const QString loneSurrogate =
+        QStringLiteral(u"%^DOE\xD800$JOHN$MR.^^?;6007641234567890123=251219870515?") + Track3;
+    for (const QString& swipe : {Example, loneSurrogate}) {
+        SwipeDecoder decoder;
+        ASSERT_EQ(decoder.Decode(swipe).status, SwipeOutcome::Status::Ok);
+        QByteArray out("earlier\n");
+        AppendSummaryUtf8(out, decoder.Reader());
+        EXPECT_EQ(out.toHex(' ').toStdString(),
+                  ("earlier\n" + SummaryText(decoder.Reader()).toUtf8()).toHex(' ').toStdString());
+    }
 }
 
 TEST(FailureReason, SaysWhy) {
