@@ -17,6 +17,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InitResources();
     setApplicationName(QStringLiteral(TOLVIK_PROGRAM_NAME));
     setApplicationVersion(QStringLiteral(TOLVIK_VERSION));
+    // Lets desktops match the windows to the menu entry tolvik-reader.desktop.
+    setDesktopFileName(QStringLiteral("tolvik-reader"));
     // No display name: Qt would append it to every window title.
 }
 
