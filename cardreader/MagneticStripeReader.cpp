@@ -41,6 +41,7 @@ std::uint32_t TTolvikMagneticStripeReader::GetActiveKeyboardLayout() const {
 }
 
 void TTolvikMagneticStripeReader::Process() {
+    FTracksFound = 0;
     UpperCaseInPlace(FRawText);
     if (FOnAfterReadCard) {
         // Handler and text are copies: the handler may assign a new RawText, or a new
@@ -60,14 +61,17 @@ void TTolvikMagneticStripeReader::Process() {
         return;
     }
     SplitTrack(1);
+    FTracksFound = 1;
     if (!CutTrack(rest, FFormatTrack2, RawDataTrack2)) {
         return;
     }
     SplitTrack(2);
+    FTracksFound = 2;
     if (!CutTrack(rest, FFormatTrack3, RawDataTrack3)) {
         return;
     }
     SplitTrack(3);
+    FTracksFound = 3;
 
     // Decoded into scratch space and stored only when every decoder has run, so that an
     // impossible birth date leaves the previous card's record whole.

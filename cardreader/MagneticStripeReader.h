@@ -50,6 +50,8 @@ public:
     }
 
     const TCardData& CardData() const { return FCardData; }
+    // How many tracks (0 to 3) the last Process found and cut, in order.
+    int TracksFound() const { return FTracksFound; }
     const std::u16string& RawDataTrack(int track) const;
 
     const TTolvikOnAfterReadCardEvent& OnAfterReadCard() const { return FOnAfterReadCard; }
@@ -100,6 +102,7 @@ private:
     TFormatTrack FFormatTrack3;
     TDrivingLicenseInfo FDrivingLicenseInfo;
     std::vector<std::u16string> FDrivingLicenseInfoText;
+    int FTracksFound = 0;
 
     // Scratch space reused between swipes so that a swipe costs no allocations once warm.
     TDrivingLicenseInfo FDecoding;

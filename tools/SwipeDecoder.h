@@ -15,9 +15,8 @@ struct SwipeOutcome {
     QString error;        // Error: the decoding error's message
 };
 
-// The first track (1 to 3) whose sentinels the reader did not find in its RawText when it
-// last cut it, or 0 when all three were found. Follows the reader's own cut: each track is
-// looked for behind the previous track's end sentinel, with the reader's current settings.
+// The first track (1 to 3) that the reader's last Process did not find, or 0 when it found
+// all three.
 int FirstMissingTrack(const TTolvikMagneticStripeReader& reader);
 
 // Feeds swipes, one after the other, to one reader, as the desktop program does.

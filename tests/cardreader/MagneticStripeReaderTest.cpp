@@ -200,6 +200,7 @@ TEST_P(MissingTrack, EndsProcessQuietly) {
         SCOPED_TRACE(testing::Message() << "track " << k + 1);
         EXPECT_EQ(*actual[k], *expected[k][k < GetParam().TracksFound ? 1 : 0]);
     }
+    EXPECT_EQ(reader.TracksFound(), GetParam().TracksFound);
     EXPECT_EQ(afterReadCalls, 1);
     EXPECT_EQ(successCalls, 0);
     EXPECT_EQ(reader.DrivingLicenseInfo(), info);
