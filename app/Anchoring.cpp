@@ -1,4 +1,4 @@
-#include "Anchoring.h"
+#include "app/Anchoring.h"
 
 #include <algorithm>
 

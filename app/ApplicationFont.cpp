@@ -1,4 +1,4 @@
-#include "ApplicationFont.h"
+#include "app/ApplicationFont.h"
 
 #include <QDir>
 #include <QFileInfo>

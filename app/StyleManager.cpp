@@ -1,6 +1,6 @@
-#include "StyleManager.h"
+#include "app/StyleManager.h"
 
-#include "BuildInfo.h"
+#include "app/BuildInfo.h"
 
 #include <QApplication>
 #include <QDirIterator>

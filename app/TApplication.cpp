@@ -1,6 +1,6 @@
-#include "TApplication.h"
+#include "app/TApplication.h"
 
-#include "BuildInfo.h"
+#include "app/BuildInfo.h"
 
 #include <QMessageBox>
 #include <exception>

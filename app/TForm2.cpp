@@ -1,8 +1,8 @@
-#include "TForm2.h"
+#include "app/TForm2.h"
 
-#include "BuildInfo.h"
-#include "THintWindow.h"
-#include "TfrmAbout.h"
+#include "app/BuildInfo.h"
+#include "app/THintWindow.h"
+#include "app/TfrmAbout.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
@@ -57,10 +57,9 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     FIndicatorDesign = ui->Label4->geometry();
     AutoSizeLabels();
 
-    auto* note = new QLabel(QStringLiteral(TOLVIK_PROGRAM_NAME
-                                           " " TOLVIK_VERSION
-                                           " \u2014 free software \u2014 " TOLVIK_HOMEPAGE_URL),
-                            ui->StatusBar1);
+    auto* note = new QLabel(
+        QStringLiteral(TOLVIK_PROGRAM_NAME " " TOLVIK_VERSION " \u2014 free software, GNU GPL v3+"),
+        ui->StatusBar1);
     note->setObjectName(QStringLiteral("StatusBar1Panel0"));
     note->setMinimumWidth(50);
     note->setFont(QApplication::font());

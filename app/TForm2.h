@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Anchoring.h"
-#include "MagneticStripeReader.h"
-#include "platform/KeyboardLayout.h"
+#include "app/Anchoring.h"
+#include "app/platform/KeyboardLayout.h"
+#include "cardreader/MagneticStripeReader.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "THintWindow.h"
+#include "app/THintWindow.h"
 
 #include <QFontMetrics>
 #include <QPainter>

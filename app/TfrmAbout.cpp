@@ -1,6 +1,6 @@
-#include "TfrmAbout.h"
+#include "app/TfrmAbout.h"
 
-#include "BuildInfo.h"
+#include "app/BuildInfo.h"
 #include "ui_TfrmAbout.h"
 
 #include <QStyle>
@@ -27,9 +27,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     ui->Label1->setText(
         ui->Label1->text() +
         QStringLiteral("\n\n" TOLVIK_PROGRAM_NAME " " TOLVIK_VERSION
-                       " is free software.\nHome and contact:\n") +
-        // Breaks allowed after each "/" so that the address wraps.
-        QStringLiteral(TOLVIK_HOMEPAGE_URL).replace(u'/', QStringLiteral("/\u200B")));
+                       " is free software under the GNU General Public License, version 3 "
+                       "or later."));
     // Like a word-wrapped label that sizes itself: as tall as its text needs, above the button.
     QLabel* label = ui->Label1;
     const int room = ui->Button1->y() - label->y() - 8;

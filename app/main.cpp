@@ -1,19 +1,15 @@
 // tolvik-reader: reads Thai driving licences from a keyboard-emulating stripe reader.
 
-#include "ApplicationFont.h"
-#include "LocaleDateSeparator.h"
-#include "PlatformChoice.h"
-#include "StyleManager.h"
-#include "TApplication.h"
-#include "TForm2.h"
-#include "TfrmAbout.h"
-#include "platform/InputMethodKeyboardLayout.h"
-
-#ifdef TOLVIK_HAVE_X11_LAYOUT
-#include "platform/X11KeyboardLayout.h"
-#endif
-
-#include "Date.h"
+#include "app/ApplicationFont.h"
+#include "app/PlatformChoice.h"
+#include "app/StyleManager.h"
+#include "app/TApplication.h"
+#include "app/TForm2.h"
+#include "app/TfrmAbout.h"
+#include "app/platform/InputMethodKeyboardLayout.h"
+#include "app/platform/X11KeyboardLayout.h"
+#include "cardreader/Date.h"
+#include "regional/LocaleDateSeparator.h"
 
 #include <memory>
 
@@ -22,10 +18,7 @@ using namespace tolvik;
 namespace {
 
 std::unique_ptr<platform::KeyboardLayout> CreateKeyboardLayout() {
-    std::unique_ptr<platform::KeyboardLayout> layout;
-#ifdef TOLVIK_HAVE_X11_LAYOUT
-    layout = platform::CreateX11KeyboardLayout();
-#endif
+    std::unique_ptr<platform::KeyboardLayout> layout = platform::CreateX11KeyboardLayout();
     if (!layout) {
         layout = std::make_unique<platform::InputMethodKeyboardLayout>();
     }

@@ -1,6 +1,6 @@
-#include "ConvertError.h"
+#include "cardreader/ConvertError.h"
 
-#include "TextEncoding.h"
+#include "cardreader/TextEncoding.h"
 
 namespace tolvik {
 

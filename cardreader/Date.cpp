@@ -1,6 +1,6 @@
-#include "Date.h"
+#include "cardreader/Date.h"
 
-#include "ConvertError.h"
+#include "cardreader/ConvertError.h"
 
 namespace tolvik {
 

@@ -1,4 +1,4 @@
-#include "DrivingLicResourceStr.h"
+#include "cardreader/DrivingLicResourceStr.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "DrivingLicSysUtils.h"
+#include "cardreader/DrivingLicSysUtils.h"
 
-#include "DrivingLicResourceStr.h"
+#include "cardreader/DrivingLicResourceStr.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Date.h"
+#include "cardreader/Date.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "MagneticStripeReader.h"
+#include "cardreader/MagneticStripeReader.h"
 
-#include "TextUtils.h"
+#include "cardreader/TextUtils.h"
 
 #include <stdexcept>
 

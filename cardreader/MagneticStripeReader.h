@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CardData.h"
-#include "DrivingLicenseInfo.h"
-#include "TrackForm.h"
+#include "cardreader/CardData.h"
+#include "cardreader/DrivingLicenseInfo.h"
+#include "cardreader/TrackForm.h"
 
 #include <cstdint>
 #include <functional>

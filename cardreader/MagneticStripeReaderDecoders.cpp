@@ -1,9 +1,9 @@
 // The reader's field decoders: fixed fields, fixed character positions, a length check on
 // the trimmed field, characters taken from the field as held.
-#include "DrivingLicSysUtils.h"
-#include "IntegerConversion.h"
-#include "MagneticStripeReader.h"
-#include "TextUtils.h"
+#include "cardreader/DrivingLicSysUtils.h"
+#include "cardreader/IntegerConversion.h"
+#include "cardreader/MagneticStripeReader.h"
+#include "cardreader/TextUtils.h"
 
 namespace tolvik {
 

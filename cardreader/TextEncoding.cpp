@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "cardreader/TextEncoding.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "TextUtils.h"
+#include "cardreader/TextUtils.h"
 
 #include <algorithm>
 #include <array>

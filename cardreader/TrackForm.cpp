@@ -1,6 +1,6 @@
-#include "TrackForm.h"
+#include "cardreader/TrackForm.h"
 
-#include "IntegerConversion.h"
+#include "cardreader/IntegerConversion.h"
 
 namespace tolvik {
 

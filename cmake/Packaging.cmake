@@ -8,49 +8,16 @@
 # Debian's fonts-font-awesome into that folder (the desktop program looks beside itself),
 # AppStream metainfo, manual pages and the copyright and changelog files Debian expects.
 
-set(TOLVIK_PACKAGE_NAME tolvik-reader)
-set(TOLVIK_PRIVATE_DIR lib/${TOLVIK_PACKAGE_NAME})
 set(TOLVIK_DOC_DIR share/doc/${TOLVIK_PACKAGE_NAME})
 set(TOLVIK_PACKAGE_MAINTAINER
     "Tolvik Thai Driving License Reader developers <tolvik@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package")
-set(TOLVIK_FONT_FILE fontawesome-webfont.ttf)
-set(TOLVIK_FONT_TARGET /usr/share/fonts/truetype/font-awesome/${TOLVIK_FONT_FILE})
 # Desktop entry (the desktop program's install rules put it in share/applications).
 set(TOLVIK_DESKTOP_ID ${TOLVIK_PACKAGE_NAME}.desktop)
 set(TOLVIK_METAINFO_ID io.github.tolvik.tolvik_reader)
 
-# Directories the install creates get 0755 whatever the umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
-# tolvik_install_symlink(LINK TARGET): installs the symbolic link LINK (relative to the install
-# prefix) pointing at TARGET. A TARGET under /usr is written relative to the link when the
-# prefix is /usr (always so in the package), as Debian wants links inside /usr to be.
-function(tolvik_install_symlink link target)
-    install(CODE "
-        set(_link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${link}\")
-        set(_target \"${target}\")
-        if(_target MATCHES \"^/usr/\" AND CMAKE_INSTALL_PREFIX MATCHES \"/usr$\")
-            get_filename_component(_dir \"/usr/${link}\" DIRECTORY)
-            file(RELATIVE_PATH _target \"\${_dir}\" \"\${_target}\")
-        endif()
-        get_filename_component(_linkdir \"\${_link}\" DIRECTORY)
-        file(MAKE_DIRECTORY \"\${_linkdir}\")
-        message(STATUS \"Installing: \${_link} -> \${_target}\")
-        file(CREATE_LINK \"\${_target}\" \"\${_link}\" SYMBOLIC)
-        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_link}\")
-    ")
-endfunction()
-
-# The command-line decoder.
-if(TARGET tolvik-decode)
-    install(TARGETS tolvik-decode RUNTIME DESTINATION ${TOLVIK_PRIVATE_DIR})
-    tolvik_install_symlink(bin/tolvik-decode ../${TOLVIK_PRIVATE_DIR}/tolvik-decode)
-endif()
-
 # The desktop program's font, from fonts-font-awesome rather than a copy.
-tolvik_install_symlink(${TOLVIK_PRIVATE_DIR}/${TOLVIK_FONT_FILE} ${TOLVIK_FONT_TARGET})
+tolvik_install_symlink(${TOLVIK_PRIVATE_DIR}/${TOLVIK_FONT_FILE} ${TOLVIK_FONT_PATH})
 
 # AppStream metainfo.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${TOLVIK_METAINFO_ID}.metainfo.xml.in

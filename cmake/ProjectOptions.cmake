@@ -1,25 +1,38 @@
-# Warnings and sanitizers shared by every target of the project.
-
-add_library(tolvik_options INTERFACE)
-target_compile_options(tolvik_options INTERFACE -Wall -Wextra -Wpedantic)
+# Build flags of the project's own targets.
+#
+# tolvik_warnings: linked PRIVATE by every target, so the warnings (and -Werror, which only
+# the test command turns on in CI) never reach a user of the libraries.
+add_library(tolvik_warnings INTERFACE)
+target_compile_options(tolvik_warnings INTERFACE -Wall -Wextra -Wpedantic)
 if(TOLVIK_WERROR)
-    target_compile_options(tolvik_options INTERFACE -Werror)
+    target_compile_options(tolvik_warnings INTERFACE -Werror)
 endif()
 
-if(TOLVIK_SANITIZE)
+# tolvik_sanitizers: linked PUBLIC by the libraries, because whatever links an instrumented
+# library must link the sanitizer runtimes too.
+add_library(tolvik_sanitizers INTERFACE)
+if(TOLVIK_SANITIZE OR TOLVIK_FUZZ)
     set(TOLVIK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
                                -fno-omit-frame-pointer)
-    target_compile_options(tolvik_options INTERFACE ${TOLVIK_SANITIZER_FLAGS})
-    target_link_options(tolvik_options INTERFACE ${TOLVIK_SANITIZER_FLAGS})
+    target_compile_options(tolvik_sanitizers INTERFACE ${TOLVIK_SANITIZER_FLAGS})
+    target_link_options(tolvik_sanitizers INTERFACE ${TOLVIK_SANITIZER_FLAGS})
 endif()
 
-# A fuzz build instruments everything it compiles for libFuzzer's coverage feedback and
-# checks it with the sanitizers; the fuzz targets add libFuzzer itself when they link.
+# A fuzz build also instruments the project's code for libFuzzer's coverage feedback; the fuzz
+# targets add libFuzzer itself when they link. The instrumented code runs without libFuzzer
+# too (the sanitizer runtime provides the coverage hooks), so the unit tests run in it.
 if(TOLVIK_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "TOLVIK_FUZZ needs clang (configure with CXX=clang++)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
-                        -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    target_compile_options(tolvik_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# tolvik_version: the project's version, the one source of both programs' version texts.
+add_library(tolvik_version INTERFACE)
+target_compile_definitions(tolvik_version INTERFACE TOLVIK_VERSION="${PROJECT_VERSION}")
+
+# Headers are included by their folder from the top of the tree ("cardreader/Date.h").
+add_library(tolvik_source_root INTERFACE)
+target_include_directories(tolvik_source_root INTERFACE ${PROJECT_SOURCE_DIR}
+                                                        ${PROJECT_BINARY_DIR})

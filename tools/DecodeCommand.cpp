@@ -1,14 +1,15 @@
-#include "DecodeCommand.h"
+#include "tools/DecodeCommand.h"
 
-#include "Date.h"
-#include "DecodeRun.h"
-#include "LocaleDateSeparator.h"
+#include "cardreader/Date.h"
+#include "regional/LocaleDateSeparator.h"
+#include "tools/DecodeRun.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <cstdio>
+#include <optional>
 
 namespace tolvik {
 
@@ -16,49 +17,47 @@ namespace {
 
 const QString StandardInputName = QStringLiteral("-");
 
-} // namespace
+// What the command line asks for.
+struct DecodeCommandLine {
+    DecodeOptions options;
+    QString dateSeparator;
+    QStringList files; // in order; "-" is standard input
+};
 
-int RunDecodeCommand(const QStringList& arguments) {
+QString Tr(const char* text) {
+    return QCoreApplication::translate("tolvik-decode", text);
+}
+
+// Parses the arguments. On a usage error writes the message to err and gives nothing; --help
+// and --version print and end the process, as Qt's parser does.
+std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& arguments, QFile& err) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "tolvik-decode",
-        "Decodes Thai driving licence swipes, one a line, into JSON Lines or summaries.\n"
-        "Exit status: 0 when every swipe decoded, 1 when a swipe was incomplete or failed,\n"
-        "2 for a usage error or an input that cannot be read."));
+    parser.setApplicationDescription(
+        Tr("Decodes Thai driving licence swipes, one a line, into JSON Lines or summaries.\n"
+           "Exit status: 0 when every swipe decoded, 1 when a swipe was incomplete or failed,\n"
+           "2 for a usage error, an input that cannot be read, or output that cannot be "
+           "written."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption tracksOption(
-        QStringLiteral("tracks"),
-        QCoreApplication::translate("tolvik-decode",
-                                    "Add the split fields of tracks 1-3 to each JSON object."));
+        QStringLiteral("tracks"), Tr("Add the split fields of tracks 1-3 to each JSON object."));
     const QCommandLineOption summaryOption(
-        QStringLiteral("summary"),
-        QCoreApplication::translate("tolvik-decode",
-                                    "Print each licence's nine-line summary instead of JSON; "
-                                    "report swipes that do not decode on standard error."));
+        QStringLiteral("summary"), Tr("Print each licence's nine-line summary instead of JSON; "
+                                      "report swipes that do not decode on standard error."));
     const QCommandLineOption separatorOption(
         QStringLiteral("date-separator"),
-        QCoreApplication::translate("tolvik-decode",
-                                    "Date separator of the summary (default: the locale's)."),
-        QStringLiteral("C"));
+        Tr("Date separator of the summary (default: the locale's)."), QStringLiteral("C"));
     parser.addOptions({tracksOption, summaryOption, separatorOption});
-    parser.addPositionalArgument(
-        QStringLiteral("files"),
-        QCoreApplication::translate("tolvik-decode",
-                                    "Files to decode in order; - or none: standard input."),
-        QStringLiteral("[file...]"));
-
-    QFile out;
-    QFile err;
-    out.open(stdout, QIODevice::WriteOnly);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 Tr("Files to decode in order; - or none: standard input."),
+                                 QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments)) {
         err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
                                  "information.\n")
                       .arg(parser.errorText())
                       .toUtf8());
-        return ExitUsageOrInput;
+        return std::nullopt;
     }
     if (parser.isSet(versionOption)) {
         parser.showVersion();
@@ -67,18 +66,23 @@ int RunDecodeCommand(const QStringList& arguments) {
         parser.showHelp(ExitAllDecoded);
     }
 
-    const QString separator = parser.isSet(separatorOption)
-                                  ? parser.value(separatorOption)
-                                  : LocaleDateSeparator(QLocale::system());
-    SetDateSeparator(separator.toStdU16String());
-
-    DecodeRun decoding(DecodeOptions{parser.isSet(summaryOption), parser.isSet(tracksOption)}, out,
-                       err);
-    QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        files.append(StandardInputName);
+    DecodeCommandLine line;
+    line.options.summary = parser.isSet(summaryOption);
+    line.options.tracks = parser.isSet(tracksOption);
+    line.dateSeparator = parser.isSet(separatorOption) ? parser.value(separatorOption)
+                                                       : LocaleDateSeparator(QLocale::system());
+    line.files = parser.positionalArguments();
+    if (line.files.isEmpty()) {
+        line.files.append(StandardInputName);
     }
-    for (const QString& file : files) {
+    return line;
+}
+
+// Decodes the files in order; an input that cannot be read ends the run.
+int RunDecodeCommandLine(const DecodeCommandLine& line, QFile& out, QFile& err) {
+    SetDateSeparator(line.dateSeparator.toStdU16String());
+    DecodeRun decoding(line.options, out, err);
+    for (const QString& file : line.files) {
         QFile input;
         const bool isStandardInput = file == StandardInputName;
         const bool opened = isStandardInput
@@ -99,6 +103,21 @@ int RunDecodeCommand(const QStringList& arguments) {
         return ExitUsageOrInput;
     }
     return decoding.AllDecoded() ? ExitAllDecoded : ExitSomeNotDecoded;
+}
+
+} // namespace
+
+int RunDecodeCommand(const QStringList& arguments) {
+    QFile out;
+    QFile err;
+    out.open(stdout, QIODevice::WriteOnly);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+
+    const std::optional<DecodeCommandLine> line = ParseDecodeCommandLine(arguments, err);
+    if (!line) {
+        return ExitUsageOrInput;
+    }
+    return RunDecodeCommandLine(*line, out, err);
 }
 
 } // namespace tolvik

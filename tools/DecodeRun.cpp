@@ -1,6 +1,6 @@
-#include "DecodeRun.h"
+#include "tools/DecodeRun.h"
 
-#include "SwipeLineReader.h"
+#include "tools/SwipeLineReader.h"
 
 namespace tolvik {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SwipeDecoder.h"
-#include "SwipeFormat.h"
+#include "tools/SwipeDecoder.h"
+#include "tools/SwipeFormat.h"
 
 #include <QByteArray>
 #include <QFileDevice>

@@ -1,6 +1,6 @@
-#include "SwipeDecoder.h"
+#include "tools/SwipeDecoder.h"
 
-#include "ConvertError.h"
+#include "cardreader/ConvertError.h"
 
 namespace tolvik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MagneticStripeReader.h"
+#include "cardreader/MagneticStripeReader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "SwipeFormat.h"
+#include "tools/SwipeFormat.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SwipeDecoder.h"
+#include "tools/SwipeDecoder.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "SwipeLineReader.h"
+#include "tools/SwipeLineReader.h"
 
 #include <algorithm>
 

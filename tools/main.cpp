@@ -1,5 +1,5 @@
 // tolvik-decode: decodes swipe texts from files or standard input.
-#include "DecodeCommand.h"
+#include "tools/DecodeCommand.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "InputMethodKeyboardLayout.h"
+#include "app/platform/InputMethodKeyboardLayout.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

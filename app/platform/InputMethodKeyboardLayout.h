@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyboardLayout.h"
+#include "app/platform/KeyboardLayout.h"
 
 namespace tolvik::platform {
 

@@ -1,6 +1,6 @@
-#include "X11KeyboardLayout.h"
+#include "app/platform/X11KeyboardLayout.h"
 
-#include "XkbLanguageNames.h"
+#include "app/platform/XkbLanguageNames.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "XkbLanguageNames.h"
+#include "app/platform/XkbLanguageNames.h"
 
 #include <QDir>
 #include <QFile>

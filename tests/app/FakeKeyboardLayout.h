@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KeyboardLayout.h"
+#include "app/platform/KeyboardLayout.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
 // The pieces of the program's start-up: style lookup, font, date separator, platform choice,
 // the fallback keyboard layout and the application's error report.
 
-#include "ApplicationFont.h"
-#include "PlatformChoice.h"
-#include "StyleManager.h"
-#include "TestSupport.h"
-#include "platform/InputMethodKeyboardLayout.h"
+#include "app/ApplicationFont.h"
+#include "app/PlatformChoice.h"
+#include "app/StyleManager.h"
+#include "app/platform/InputMethodKeyboardLayout.h"
+#include "tests/app/TestSupport.h"
 
 #include <QFontDatabase>
 #include <QLineEdit>

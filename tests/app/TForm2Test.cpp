@@ -1,12 +1,12 @@
 // The main window: its layout, the keystroke capture, the keyboard-layout guard and its buttons.
 
-#include "TForm2.h"
+#include "app/TForm2.h"
 
-#include "Date.h"
-#include "FakeKeyboardLayout.h"
-#include "THintWindow.h"
-#include "TestSupport.h"
-#include "TfrmAbout.h"
+#include "app/THintWindow.h"
+#include "app/TfrmAbout.h"
+#include "cardreader/Date.h"
+#include "tests/app/FakeKeyboardLayout.h"
+#include "tests/app/TestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -193,10 +193,8 @@ private slots:
         const auto* note =
             form->StatusBar1()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
         QVERIFY(note != nullptr);
-        QVERIFY(note->text().contains(QStringLiteral("tolvik-reader 1.0.0.0")));
-        QVERIFY(note->text().contains(QStringLiteral("free software")));
-        QVERIFY(note->text().contains(
-            QStringLiteral("https://github.com/tolvik/thai-driving-license-reader")));
+        QCOMPARE(note->text(), QStringLiteral("tolvik-reader " TOLVIK_VERSION
+                                              " \u2014 free software, GNU GPL v3+"));
         QVERIFY(note->width() >= 50);
     }
 

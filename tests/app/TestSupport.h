@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TApplication.h"
+#include "app/TApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 // The About dialog: layout, texts and its OK button.
 
-#include "TfrmAbout.h"
+#include "app/TfrmAbout.h"
 
-#include "TestSupport.h"
+#include "tests/app/TestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,10 +40,9 @@ private slots:
                          QStringLiteral("โปรแกรมอ่านข้อมูลจากใบอนุญาตขับรถ (ประเทไทย)"), "2017-09-29"}));
         QCOMPARE(lines.value(3), QString());
         const QString rest = lines.mid(4).join(u' ');
-        QVERIFY2(rest.contains(QStringLiteral("tolvik-reader 1.0.0.0")), qPrintable(rest));
-        QVERIFY(rest.contains(QStringLiteral("free software")));
-        QVERIFY(
-            rest.contains(QStringLiteral("https://github.com/tolvik/thai-driving-license-reader")));
+        QVERIFY2(rest.contains(QStringLiteral("tolvik-reader " TOLVIK_VERSION)), qPrintable(rest));
+        QVERIFY(rest.contains(
+            QStringLiteral("free software under the GNU General Public License, version 3")));
     }
 
     // Everything the label says fits in it, and it stays clear of the button.

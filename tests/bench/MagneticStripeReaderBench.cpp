@@ -2,7 +2,7 @@
 // and swipes of 1 MiB. A swipe is typed ASCII, so "bytes" here are its characters.
 // per_80B is the time per 80 characters: for a linear Process it stays close to the
 // example swipe's time per swipe, whatever the length.
-#include "MagneticStripeReader.h"
+#include "cardreader/MagneticStripeReader.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

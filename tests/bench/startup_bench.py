@@ -15,7 +15,7 @@ import time
 
 # Run from the source tree: leave no compiled modules in it.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xhelpers"))
 
 from Xlib import X, display as xdisplay  # noqa: E402
 from Xlib.protocol import event as xevent  # noqa: E402

@@ -1,7 +1,7 @@
-#include "Date.h"
+#include "cardreader/Date.h"
 
-#include "ConvertError.h"
-#include "TestSupport.h"
+#include "cardreader/ConvertError.h"
+#include "tests/cardreader/TestSupport.h"
 
 #include <gtest/gtest.h>
 

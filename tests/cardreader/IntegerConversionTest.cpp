@@ -1,6 +1,6 @@
-#include "IntegerConversion.h"
+#include "cardreader/IntegerConversion.h"
 
-#include "ConvertError.h"
+#include "cardreader/ConvertError.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "DrivingLicResourceStr.h"
-#include "DrivingLicSysUtils.h"
+#include "cardreader/DrivingLicResourceStr.h"
+#include "cardreader/DrivingLicSysUtils.h"
 
 #include <gtest/gtest.h>
 #include <set>

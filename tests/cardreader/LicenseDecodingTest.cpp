@@ -1,8 +1,8 @@
 // Decoding the split fields into a driving licence, the summary, and the reader's events.
-#include "ConvertError.h"
-#include "DrivingLicResourceStr.h"
-#include "MagneticStripeReader.h"
-#include "TestSupport.h"
+#include "cardreader/ConvertError.h"
+#include "cardreader/DrivingLicResourceStr.h"
+#include "cardreader/MagneticStripeReader.h"
+#include "tests/cardreader/TestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Cutting a swipe into tracks and splitting the tracks into fields.
-#include "MagneticStripeReader.h"
+#include "cardreader/MagneticStripeReader.h"
 
-#include "TestSupport.h"
+#include "tests/cardreader/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 // Shared swipe texts and printers for the library's tests.
 
-#include "CardData.h"
-#include "Date.h"
-#include "DrivingLicenseInfo.h"
+#include "cardreader/CardData.h"
+#include "cardreader/Date.h"
+#include "cardreader/DrivingLicenseInfo.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

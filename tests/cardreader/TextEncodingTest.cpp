@@ -1,6 +1,6 @@
-#include "TextEncoding.h"
+#include "cardreader/TextEncoding.h"
 
-#include "ConvertError.h"
+#include "cardreader/ConvertError.h"
 
 #include <gtest/gtest.h>
 

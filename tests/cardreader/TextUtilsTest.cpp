@@ -1,4 +1,4 @@
-#include "TextUtils.h"
+#include "cardreader/TextUtils.h"
 
 #include <gtest/gtest.h>
 

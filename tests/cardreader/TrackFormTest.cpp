@@ -1,6 +1,6 @@
-#include "TrackForm.h"
+#include "cardreader/TrackForm.h"
 
-#include "ConvertError.h"
+#include "cardreader/ConvertError.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,9 @@ import sys
 
 # Run from the source tree: leave no compiled modules in it.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+_here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, _here)
+sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
 from card_reader_keyboard import CardReaderKeyboard, lock_group  # noqa: E402
 from window_watcher import WindowWatcher  # noqa: E402

@@ -4,11 +4,11 @@
 //
 // Input: one options byte (bits 0-3: the line reader's chunk size less one, for a second
 // read in small chunks; bit 4: --tracks), then the bytes of the input file.
-#include "ConvertError.h"
-#include "DecodeRun.h"
-#include "FuzzInput.h"
-#include "MagneticStripeReader.h"
-#include "SwipeLineReader.h"
+#include "cardreader/ConvertError.h"
+#include "cardreader/MagneticStripeReader.h"
+#include "tests/fuzz/FuzzInput.h"
+#include "tools/DecodeRun.h"
+#include "tools/SwipeLineReader.h"
 
 #include <QBuffer>
 #include <QByteArray>

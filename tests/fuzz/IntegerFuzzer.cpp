@@ -4,10 +4,10 @@
 //
 // Input: one mode byte; bit 0 set: the rest is UTF-16LE code units, else one byte a code
 // unit (which reaches the digits and prefixes far more often).
-#include "ConvertError.h"
-#include "FuzzInput.h"
-#include "IntegerConversion.h"
-#include "TrackForm.h"
+#include "cardreader/ConvertError.h"
+#include "cardreader/IntegerConversion.h"
+#include "cardreader/TrackForm.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <charconv>
 #include <optional>

@@ -5,12 +5,12 @@
 // byte (bit 0: TrimData off; bits 1-4: StartSentinel, EndSentinel, FieldSeparator, Skip
 // follow as short texts: a length byte, 0-4, then that many UTF-16LE code units). The rest
 // is the swipe as UTF-16LE code units.
-#include "ConvertError.h"
-#include "Date.h"
-#include "DrivingLicResourceStr.h"
-#include "FuzzInput.h"
-#include "MagneticStripeReader.h"
-#include "TextUtils.h"
+#include "cardreader/ConvertError.h"
+#include "cardreader/Date.h"
+#include "cardreader/DrivingLicResourceStr.h"
+#include "cardreader/MagneticStripeReader.h"
+#include "cardreader/TextUtils.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <algorithm>
 #include <bitset>

@@ -220,7 +220,7 @@ const std::vector<CommandCase>& CommandCases() {
          "tolvik-decode: Missing value after '--date-separator'.\n"
          "Try 'tolvik-decode --help' for more information.\n",
          2},
-        {"Version", {"--version"}, "", {}, "tolvik-decode 1.0.0.0\n", "", 0},
+        {"Version", {"--version"}, "", {}, "tolvik-decode " TOLVIK_VERSION "\n", "", 0},
     };
     return cases;
 }

@@ -1,4 +1,4 @@
-#include "SwipeDecoder.h"
+#include "tools/SwipeDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SwipeFormat.h"
+#include "tools/SwipeFormat.h"
 
-#include "Date.h"
+#include "cardreader/Date.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // Xvfb with the layouts "us,th". Switching groups is done the way a desktop's layout switcher
 // does it, by locking an XKB group from a second client.
 
-#include "X11KeyboardLayout.h"
+#include "app/platform/X11KeyboardLayout.h"
 
-#include "XkbLanguageNames.h"
+#include "app/platform/XkbLanguageNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "LocaleDateSeparator.h"
+#include "regional/LocaleDateSeparator.h"
 
 namespace tolvik {
 
