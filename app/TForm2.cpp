@@ -3,6 +3,7 @@
 #include "app/BuildInfo.h"
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
+#include "cardreader/TextUtils.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
@@ -19,16 +20,6 @@ namespace {
 
 QString Str(const std::u16string& text) {
     return QString::fromStdU16String(text);
-}
-
-// Upper-cases the letters a-z only.
-QString UpperCaseAscii(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z') {
-            c = QChar(c.unicode() - u'a' + u'A');
-        }
-    }
-    return text;
 }
 
 QFont FormFont(int pixels) {
@@ -66,10 +57,7 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     ui->StatusBar1->addWidget(note);
     SetUpAnchors();
 
-    FTolvikMagneticStripeReader1.SetOnAfterReadCard(
-        [this](TTolvikMagneticStripeReader& sender, const std::u16string& rawText) {
-            TolvikMagneticStripeReader1AfterReadCard(sender, rawText);
-        });
+    // The window ignores the reader's OnAfterReadCard: only a decoded licence concerns it.
     FTolvikMagneticStripeReader1.SetOnReadCardSuccess(
         [this](TTolvikMagneticStripeReader& sender, const TDrivingLicenseInfo& cardData) {
             TolvikMagneticStripeReader1ReadCardSuccess(sender, cardData);
@@ -212,7 +200,7 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::SetIndicator(const QString& languageName) {
-    ui->Label4->setText(QStringLiteral("KBD: ") + UpperCaseAscii(languageName));
+    ui->Label4->setText(QStringLiteral("KBD: ") + Str(UpperCase(languageName.toStdU16String())));
     AutoSizeIndicator();
 }
 
@@ -270,9 +258,6 @@ void TForm2::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
         FTolvikMagneticStripeReader1.Process();
     }
 }
-
-void TForm2::TolvikMagneticStripeReader1AfterReadCard(TTolvikMagneticStripeReader&,
-                                                      const std::u16string&) {}
 
 void TForm2::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader&,
                                                         const TDrivingLicenseInfo& CardData) {

@@ -82,8 +82,6 @@ private:
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(QObject* Sender, char16_t& Key);
-    void TolvikMagneticStripeReader1AfterReadCard(TTolvikMagneticStripeReader& Sender,
-                                                  const std::u16string& RawText);
     void TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader& Sender,
                                                     const TDrivingLicenseInfo& CardData);
     void Button1Click();

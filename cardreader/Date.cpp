@@ -1,6 +1,9 @@
 #include "cardreader/Date.h"
 
 #include "cardreader/ConvertError.h"
+#include "cardreader/DecimalDigits.h"
+
+#include <iterator>
 
 namespace tolvik {
 
@@ -21,12 +24,9 @@ std::u16string& Separator() {
 }
 
 void AppendDigits(std::u16string& out, int value, int width) {
-    char16_t digits[4];
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    }
-    out.append(digits, static_cast<std::size_t>(width));
+    char16_t digits[16];
+    char16_t* const end = digits + std::size(digits);
+    out.append(WriteDigitsBefore(end, unsigned(value), width), end);
 }
 
 } // namespace

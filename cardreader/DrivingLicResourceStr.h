@@ -21,7 +21,8 @@ inline const std::u16string& LoadResString(const TResourceString& resource) {
 
 // The resource of that name, or nullptr.
 TResourceString* FindResString(std::string_view name);
-// Replaces a resource's text; false when no resource has that name.
+// Replaces a resource's text; false when no resource has that name. For a translation:
+// the programs themselves show the default texts and never call it.
 bool ReplaceResString(std::string_view name, std::u16string text);
 // Puts every resource back to its default text.
 void ResetResStrings();

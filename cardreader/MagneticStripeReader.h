@@ -68,8 +68,8 @@ public:
     void Process();
 
     // The platform's active keyboard layout, high 16 bits of its handle: asked of the
-    // query set with SetKeyboardLayoutQuery, 0 while none is set. The reader itself
-    // never needs it.
+    // query set with SetKeyboardLayoutQuery, 0 while none is set. Part of the reader's
+    // interface only: neither the reader nor the programs call it.
     std::uint32_t GetActiveKeyboardLayout() const;
     void SetKeyboardLayoutQuery(std::function<std::uint32_t()> query) {
         FKeyboardLayoutQuery = std::move(query);

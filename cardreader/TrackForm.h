@@ -24,12 +24,13 @@ public:
     const std::u16string& Skip() const { return FSkip; }
     void SetSkip(std::u16string value) { FSkip = std::move(value); }
 
-    // The line terminator in character-code notation, e.g. "#13#10".
+    // The line terminator in character-code notation, e.g. "#13#10". Kept as a setting:
+    // track splitting does not consult it, and nothing in the programs reads it.
     const std::u16string& Terminator() const { return FTerminator; }
     // Stores the text, then its decoded form; the same text again changes nothing. On a
     // conversion error the new text stays stored and the decoded form keeps its old value.
     void SetTerminator(std::u16string value);
-    // The decoded form of Terminator().
+    // The decoded form of Terminator(); nothing in the programs reads it either.
     const std::u16string& LocaTerminator() const { return FLocaTerminator; }
 
     bool TrimData() const { return FTrimData; }

@@ -1,5 +1,7 @@
 #include "tools/SwipeFormat.h"
 
+#include "cardreader/DecimalDigits.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <iterator>
@@ -27,17 +29,6 @@ const LicenceText LicenceTexts[] = {
     {QLatin1String("issue_by"), &TDrivingLicenseInfo::ISSUE_BY},
     {QLatin1String("country"), &TDrivingLicenseInfo::COUNTRY},
 };
-
-// Decimal digits of value, at least width of them, written backwards before end; returns
-// where they start. At most 10 digits for any value.
-char16_t* WriteDigits(char16_t* end, unsigned value, int width) {
-    do {
-        *--end = char16_t(u'0' + value % 10);
-        value /= 10;
-        --width;
-    } while (value > 0 || width > 0);
-    return end;
-}
 
 QJsonObject WithKeys(std::initializer_list<QLatin1String> keys) {
     QJsonObject object;
@@ -88,11 +79,11 @@ QJsonValue SwipeJsonBuilder::BirthDate(const TDate& date) {
     // holds any three numbers.
     char16_t text[32];
     char16_t* const end = text + std::size(text);
-    char16_t* begin = WriteDigits(end, unsigned(date.Day), 2);
+    char16_t* begin = WriteDigitsBefore(end, unsigned(date.Day), 2);
     *--begin = u'-';
-    begin = WriteDigits(begin, unsigned(date.Month), 2);
+    begin = WriteDigitsBefore(begin, unsigned(date.Month), 2);
     *--begin = u'-';
-    begin = WriteDigits(begin, unsigned(date.Year), 4);
+    begin = WriteDigitsBefore(begin, unsigned(date.Year), 4);
     FText.setUnicode(reinterpret_cast<const QChar*>(begin), end - begin);
     return FText;
 }
