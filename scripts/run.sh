@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 tolvik_install_packages
-tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     decoder="$tolvik_root/build/tools/tolvik-decode"

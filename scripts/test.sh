@@ -1,32 +1,54 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the library under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Debian package from a Release build, then the whole suite.
-# Ends with CTest's summary.
+# Sets everything up, builds, and runs every test, in two builds, each made once:
+#   1. build-sanitize (clang): the library's and the decoder's in-process tests under
+#      AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets (about 60 s in
+#      all; TOLVIK_FUZZ_SECONDS changes it);
+#   2. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
+#      the end-to-end test under Xvfb) and the Debian package made from that same build, with
+#      its checks and its installation into a clean Debian 12 root. Ends with CTest's summary.
+# Compiler warnings are errors in CI (CI=true), warnings elsewhere.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-tolvik_install_packages
 jobs=$(nproc)
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+started=$SECONDS
 
-echo "== Library tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-tolvik_build "$tolvik_root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVIK_LIBRARY_ONLY=ON \
-    -DTOLVIK_SANITIZE=ON -DTOLVIK_WERROR=ON
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$tolvik_root/build-asan" --output-on-failure -j "$jobs"
+# tolvik_stage NAME COMMAND...: runs one stage and says how long it took.
+tolvik_stage() {
+    local name=$1 begun=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    echo "== $name: $((SECONDS - begun)) s"
+}
 
-echo "== Fuzzing"
-# clang with libFuzzer; TOLVIK_FUZZ_SECONDS (default 60) is shared among the targets.
-CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-fuzz" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_FUZZ=ON -DTOLVIK_WERROR=ON \
-    -DTOLVIK_FUZZ_SECONDS="${TOLVIK_FUZZ_SECONDS:-60}"
-cmake --build "$tolvik_root/build-fuzz" --target tolvik_fuzzers
-ctest --test-dir "$tolvik_root/build-fuzz" --output-on-failure -L fuzz
+tolvik_stage "Debian packages" tolvik_install_packages
 
-echo "== Debian package"
-tolvik_build "$tolvik_root/build-deb" -DCMAKE_BUILD_TYPE=Release -DTOLVIK_WERROR=ON \
-    -DTOLVIK_BUILD_TESTS=OFF -DTOLVIK_PACKAGE_TESTS=ON
-ctest --test-dir "$tolvik_root/build-deb" --output-on-failure -j "$jobs"
+# The clean-root test needs a Debian 12 minbase; making it (once, then cached) is mostly
+# waiting on downloads, so it goes on beside the builds. The test waits for it.
+mkdir -p "$tolvik_root/build"
+if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
+    "$tolvik_root/tests/package/debian-root.sh" >"$tolvik_root/build/clean-root-base.log" 2>&1 &
+    base_maker=$!
+    trap 'kill "$base_maker" 2>/dev/null || true' EXIT
+fi
 
-echo "== Whole suite"
-tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_WERROR=ON
-ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs"
+sanitize_stage() {
+    CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-sanitize" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_FUZZ=ON -DTOLVIK_WERROR=$werror \
+        -DTOLVIK_FUZZ_SECONDS="${TOLVIK_FUZZ_SECONDS:-60}"
+    cmake --build "$tolvik_root/build-sanitize" --target tolvik_sanitized_tests tolvik_fuzzers
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$tolvik_root/build-sanitize" --output-on-failure -j "$jobs" -L sanitized
+    ctest --test-dir "$tolvik_root/build-sanitize" --output-on-failure -L fuzz
+}
+tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
+    sanitize_stage
+
+tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
+    -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
+tolvik_stage "Whole suite and the Debian package" \
+    ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs"
+echo "== All stages: $((SECONDS - started)) s"

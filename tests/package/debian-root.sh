@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Helpers for the clean-root package test, sourced by install-in-clean-root.sh; run on its own
-# it makes (or reuses) the cached base and prints its path.
+# it makes (or reuses) the cached base and prints its path (with --check it only says, by its
+# exit status, whether a root can be made here).
 #
 # The base is a Debian 12 minbase made by mmdebstrap and cached as a tarball, so later runs
 # only unpack it. Its package sources are read from this machine's own apt configuration.
@@ -69,5 +70,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
         echo "cannot make a clean Debian 12 root here: $why" >&2
         exit 1
     fi
+    # --check: only say whether a root can be made here.
+    [ "${1:-}" = --check ] && exit 0
     tolvik_debian_base
 fi
