@@ -156,27 +156,60 @@ static_assert(std::size(LicenseCodeTable) == 91);
 static_assert(detail::EveryCodeIsWellFormed(),
               "every code is one to six digits and ends its resource's name");
 
-// A code's key with its place in the table.
+namespace detail {
+
+constexpr bool KeysAreApartModulo(std::uint32_t modulus) {
+    std::array<bool, 4096> taken{};
+    for (const TLicenseCodeEntry& entry : LicenseCodeTable) {
+        const std::uint32_t slot = LicenseCodeKey(entry.Code) % modulus;
+        if (taken[slot]) {
+            return false;
+        }
+        taken[slot] = true;
+    }
+    return true;
+}
+
+// The smallest table size, from the number of codes up, at which every key falls into a
+// slot of its own: the lookup is then one division and one comparison.
+constexpr std::uint32_t SlotCount() {
+    for (std::uint32_t modulus = std::size(LicenseCodeTable); modulus <= 4096; ++modulus) {
+        if (KeysAreApartModulo(modulus)) {
+            return modulus;
+        }
+    }
+    return 0;
+}
+
+} // namespace detail
+
+inline constexpr std::uint32_t LicenseCodeSlotCount = detail::SlotCount();
+static_assert(LicenseCodeSlotCount != 0, "no slot table up to 4096 keeps the codes apart");
+
+// A slot of the code lookup: the key that belongs there and its place in the table.
 struct TLicenseCodeSlot {
-    std::uint32_t Key;
-    std::uint8_t Index;
+    std::uint32_t Key = 0; // 0: no code
+    std::uint8_t Index = 0;
 };
 
-// The table's keys in ascending order, made at compile time, for a binary search.
+// Every code's key in the slot key % LicenseCodeSlotCount, made at compile time.
 inline constexpr auto LicenseCodeSlots = [] {
-    std::array<TLicenseCodeSlot, std::size(LicenseCodeTable)> slots{};
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        slots[i] = {LicenseCodeKey(LicenseCodeTable[i].Code), std::uint8_t(i)};
+    std::array<TLicenseCodeSlot, LicenseCodeSlotCount> slots{};
+    for (std::size_t i = 0; i < std::size(LicenseCodeTable); ++i) {
+        const std::uint32_t key = LicenseCodeKey(LicenseCodeTable[i].Code);
+        slots[key % LicenseCodeSlotCount] = {key, std::uint8_t(i)};
     }
-    std::sort(slots.begin(), slots.end(),
-              [](const TLicenseCodeSlot& a, const TLicenseCodeSlot& b) { return a.Key < b.Key; });
     return slots;
 }();
 
-static_assert(std::adjacent_find(LicenseCodeSlots.begin(), LicenseCodeSlots.end(),
-                                 [](const TLicenseCodeSlot& a, const TLicenseCodeSlot& b) {
-                                     return a.Key == b.Key;
-                                 }) == LicenseCodeSlots.end(),
-              "no code stands twice in the table");
+// The code's place in the table, or -1 when it is not in the table.
+constexpr int FindLicenseCode(std::u16string_view code) {
+    const std::uint32_t key = LicenseCodeKey(code);
+    const TLicenseCodeSlot& slot = LicenseCodeSlots[key % LicenseCodeSlotCount];
+    return key != 0 && slot.Key == key ? slot.Index : -1;
+}
+
+static_assert(FindLicenseCode(u"600764") == 13 && FindLicenseCode(u"1") == 0 &&
+              FindLicenseCode(u"01") == -1 && FindLicenseCode(u"") == -1);
 
 } // namespace tolvik
