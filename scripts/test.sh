@@ -40,8 +40,14 @@ sanitize_stage() {
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_FUZZ=ON -DTOLVIK_WERROR=$werror \
         -DTOLVIK_FUZZ_SECONDS="${TOLVIK_FUZZ_SECONDS:-60}"
     cmake --build "$tolvik_root/build-sanitize" --target tolvik_sanitized_tests tolvik_fuzzers
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$tolvik_root/build-sanitize" --output-on-failure -j "$jobs" -L sanitized
+    # Each test program runs whole, in one process: a process per test case costs more
+    # under the sanitizers than the cases themselves.
+    local program
+    for program in cardreader/cardreader_tests regional/regional_tests tools/tools_tests; do
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            "$tolvik_root/build-sanitize/tests/$program" --gtest_brief=1
+    done
     ctest --test-dir "$tolvik_root/build-sanitize" --output-on-failure -L fuzz
 }
 tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \

@@ -422,7 +422,8 @@ private slots:
         }
         QCOMPARE(form->focusWidget(), form->EdtOWNERNAME());
         Reactivate();
-        QCOMPARE(QApplication::focusWidget(), form->EdtOWNERNAME());
+        // The window's activation hands the focus back asynchronously on a loaded machine.
+        QTRY_COMPARE(QApplication::focusWidget(), form->EdtOWNERNAME());
         QCOMPARE(form->Button1()->focusPolicy(), Qt::TabFocus);
         QCOMPARE(form->Button3()->focusPolicy(), Qt::TabFocus);
         // So the next swipe is captured.
