@@ -236,6 +236,29 @@ TEST_F(TolvikDecode, Cases) {
     }
 }
 
+QByteArray DataFile(const char* name) {
+    QFile file(QStringLiteral(TOLVIK_TEST_DATA_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// The expected files were written by the decoder before it had --checks: without the option
+// its output stays byte for byte what it was.
+TEST_F(TolvikDecode, WithoutChecksTheOutputIsUnchanged) {
+    const QByteArray swipes = DataFile("checks-swipes.txt");
+    const Result json = Decode({}, swipes);
+    EXPECT_EQ(json.out.toStdString(), DataFile("checks-swipes.expected.jsonl").toStdString());
+    EXPECT_EQ(json.status, 1);
+    const Result tracks = Decode({"--tracks"}, swipes);
+    EXPECT_EQ(tracks.out.toStdString(),
+              DataFile("checks-swipes.expected.tracks.jsonl").toStdString());
+    const Result summary = Decode({"--summary", "--date-separator", "/"}, swipes);
+    EXPECT_EQ(summary.out.toStdString(),
+              DataFile("checks-swipes.expected.summary.txt").toStdString());
+    EXPECT_EQ(summary.err.toStdString(),
+              DataFile("checks-swipes.expected.summary.err").toStdString());
+}
+
 TEST_F(TolvikDecode, HelpListsTheOptions) {
     const Result run = Decode({"--help"});
     EXPECT_EQ(run.status, 0);
