@@ -12,10 +12,6 @@ int DigitValue(char16_t c) {
     return c - u'0';
 }
 
-bool IsLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
 // Year and month as one number that orders them.
 int MonthIndex(int year, int month) {
     return year * 12 + (month - 1);
