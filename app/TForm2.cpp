@@ -1,31 +1,51 @@
 #include "app/TForm2.h"
 
+#include "app/BoxMark.h"
 #include "app/BuildInfo.h"
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
+#include "cardreader/LicenseCheckTexts.h"
+#include "cardreader/LocalToday.h"
 #include "cardreader/TextUtils.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 
 namespace tolvik::app {
 
 namespace {
 
-QString Str(const std::u16string& text) {
-    return QString::fromStdU16String(text);
+QString Str(std::u16string_view text) {
+    return QStringView(text).toString();
 }
 
 QFont FormFont(int pixels) {
     QFont font(QStringLiteral("FontAwesome"));
     font.setPixelSize(pixels);
     return font;
+}
+
+// The layout's minimum width from its widgets' size hints as they are now: nested layouts
+// keep what they computed until they are invalidated themselves.
+int FreshMinimumWidth(QLayout* layout) {
+    const std::function<void(QLayoutItem*)> invalidate = [&](QLayoutItem* item) {
+        item->invalidate();
+        if (QLayout* nested = item->layout()) {
+            for (int i = 0; i < nested->count(); ++i) {
+                invalidate(nested->itemAt(i));
+            }
+        }
+    };
+    invalidate(layout);
+    return layout->minimumSize().width();
 }
 
 // Emptied when it goes out of scope, also when an exception passes.
@@ -48,13 +68,25 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     FIndicatorDesign = ui->Label4->geometry();
     AutoSizeLabels();
 
-    auto* note = new QLabel(
+    FNote = new QLabel(
         QStringLiteral(TOLVIK_PROGRAM_NAME " " TOLVIK_VERSION " \u2014 free software, GNU GPL v3+"),
         ui->StatusBar1);
-    note->setObjectName(QStringLiteral("StatusBar1Panel0"));
-    note->setMinimumWidth(50);
-    note->setFont(QApplication::font());
-    ui->StatusBar1->addWidget(note);
+    FNote->setObjectName(QStringLiteral("StatusBar1Panel0"));
+    FNote->setFont(QApplication::font());
+    // Never squeezed, so never clipped: where it does not fit it gives way (FitStatusBar).
+    FNote->setMinimumWidth(std::max(50, FNote->sizeHint().width()));
+    // The checks come first: they change with every licence, the note never does. A font of
+    // fixed size, like the window's own: the longest line of checks fits in the window's
+    // width whatever the desktop's font; Thai first, like the boxes.
+    FChecksPanel = new QLabel(ui->StatusBar1);
+    FChecksPanel->setObjectName(QStringLiteral("StatusBar1Checks"));
+    FChecksPanel->setTextFormat(Qt::PlainText);
+    QFont checksFont = QApplication::font();
+    checksFont.setFamilies({QStringLiteral("Loma"), QApplication::font().family()});
+    checksFont.setPixelSize(ChecksFontPixels);
+    FChecksPanel->setFont(checksFont);
+    ui->StatusBar1->addWidget(FChecksPanel);
+    ui->StatusBar1->addWidget(FNote);
     SetUpAnchors();
 
     // The window ignores the reader's OnAfterReadCard: only a decoded licence concerns it.
@@ -120,6 +152,9 @@ QPushButton* TForm2::Button3() const {
 }
 QStatusBar* TForm2::StatusBar1() const {
     return ui->StatusBar1;
+}
+QLabel* TForm2::StatusBar1Checks() const {
+    return FChecksPanel;
 }
 
 QString TForm2::Label4Hint() const {
@@ -191,6 +226,7 @@ void TForm2::SetUpAnchors() {
 
 void TForm2::resizeEvent(QResizeEvent* event) {
     FAnchoring.Apply(size());
+    FitStatusBar();
     QWidget::resizeEvent(event);
 }
 
@@ -269,6 +305,38 @@ void TForm2::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeRea
     ui->EdtOWNERNAME->setText(Str(CardData.OWNERNAME));
     ui->EdtISSUE_BY->setText(Str(CardData.ISSUE_BY));
     ui->EdtEXPIRE_DATE->setText(Str(CardData.EXPIRE_DATE));
+    ShowChecks(CardData);
+}
+
+void TForm2::ShowChecks(const TDrivingLicenseInfo& CardData) {
+    const TLicenseChecks checks =
+        CheckLicense(CardData, FReferenceDate ? *FReferenceDate : LocalToday());
+    FChecksPanel->setText(Str(LicenseChecksText(checks)));
+    FitStatusBar();
+    SetBoxMark(ui->EdtCID, checks.Cid == TCidCheck::Valid ? TBoxMark::None : TBoxMark::Failure,
+               Str(CidCheckText(checks.Cid)));
+    const TBoxMark expiryMark = checks.Expiry == TExpiryCheck::Expired ? TBoxMark::Failure
+                                : checks.Expiry == TExpiryCheck::ExpiresThisMonth
+                                    ? TBoxMark::Caution
+                                    : TBoxMark::None;
+    SetBoxMark(ui->EdtEXPIRE_DATE, expiryMark, Str(ExpiryCheckText(checks.Expiry)));
+}
+
+void TForm2::ClearChecks() {
+    FChecksPanel->clear();
+    SetBoxMark(ui->EdtCID, TBoxMark::None, QString());
+    SetBoxMark(ui->EdtEXPIRE_DATE, TBoxMark::None, QString());
+    FitStatusBar();
+}
+
+void TForm2::FitStatusBar() {
+    // The status bar is one line of 19 pixels: the note and a long line of checks do not fit
+    // in it side by side at the window's width. The checks are what the desk needs, so the
+    // note gives way to them, and comes back once there is room again.
+    FNote->setVisible(true);
+    if (FreshMinimumWidth(ui->StatusBar1->layout()) > ui->StatusBar1->width()) {
+        FNote->setVisible(false);
+    }
 }
 
 void TForm2::ClearFields() {
@@ -280,6 +348,7 @@ void TForm2::ClearFields() {
     ui->EdtDRIVING_NO->clear();
     ui->EdtDRIVING_TYPE->clear();
     ui->EdtISSUE_BY->clear();
+    ClearChecks();
 }
 
 QString TForm2::KeyboardLanguageName(const QString& layoutId) const {

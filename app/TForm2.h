@@ -2,10 +2,12 @@
 
 #include "app/Anchoring.h"
 #include "app/platform/KeyboardLayout.h"
+#include "cardreader/LicenseChecks.h"
 #include "cardreader/MagneticStripeReader.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ui {
@@ -32,6 +34,7 @@ public:
     static constexpr int ClientHeight = 639;
     static constexpr int WindowFontPixels = 21;
     static constexpr int LabelFontPixels = 24;
+    static constexpr int ChecksFontPixels = 11;
     // The hint pause of 500 ms plus 15.
     static constexpr int LayoutWarningMs = 515;
     static constexpr const char16_t* EnglishIndicator = u"KBD: ENGLISH";
@@ -56,6 +59,8 @@ public:
     QPushButton* Button1() const;
     QPushButton* Button3() const;
     QStatusBar* StatusBar1() const;
+    // The status-bar panel with the checks of the last decoded licence, left of the note.
+    QLabel* StatusBar1Checks() const;
 
     // The characters collected since the last Enter.
     const std::u16string& RawTextFromCard() const { return FRawTextFromCard; }
@@ -70,6 +75,10 @@ public:
     THintWindow* LayoutWarning() const;
 
     void ClearFields();
+
+    // The date the licence checks judge by; none (the default): today's local date at each
+    // swipe.
+    void SetReferenceDate(std::optional<TDate> date) { FReferenceDate = date; }
     QString KeyboardLanguageName(const QString& layoutId) const;
     void ShowLayoutWarning();
     void InputLanguageChanged();
@@ -94,6 +103,11 @@ private:
     void SetUpAnchors();
     // Indicator text "KBD: " and the language name, letters a-z upper-cased.
     void SetIndicator(const QString& languageName);
+    // The checks of a decoded licence in the panel and as marks on the boxes they concern.
+    void ShowChecks(const TDrivingLicenseInfo& CardData);
+    void ClearChecks();
+    // Shows the note when it fits beside the checks, hides it when not.
+    void FitStatusBar();
 
     std::unique_ptr<Ui::TForm2> ui;
     platform::KeyboardLayout& FKeyboardLayout;
@@ -103,6 +117,9 @@ private:
     QPointer<THintWindow> FLayoutWarning;
     // The indicator's geometry as laid out in the form; it keeps its right edge.
     QRect FIndicatorDesign;
+    QLabel* FNote = nullptr;
+    QLabel* FChecksPanel = nullptr;
+    std::optional<TDate> FReferenceDate;
 };
 
 } // namespace tolvik::app

@@ -16,6 +16,9 @@ struct TDate {
 
 inline constexpr TDate MissingDate{1899, 12, 31};
 
+// Gregorian: every fourth year, but of the centuries only every fourth.
+bool IsLeapYear(int year);
+
 // Year 1 to 9999, month 1 to 12, day within the month (Gregorian leap years).
 bool IsValidDate(int year, int month, int day);
 

@@ -1,6 +1,7 @@
 #include "tools/DecodeCommand.h"
 
 #include "cardreader/Date.h"
+#include "cardreader/LocalToday.h"
 #include "regional/LocaleDateSeparator.h"
 #include "tools/DecodeRun.h"
 
@@ -28,6 +29,37 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("tolvik-decode", text);
 }
 
+// A date written YYYY-MM-DD: four, two and two digits, a valid calendar date.
+std::optional<TDate> ParseIsoDate(const QString& text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') {
+        return std::nullopt;
+    }
+    const auto number = [&text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (text[i] < u'0' || text[i] > u'9') {
+                return -1;
+            }
+            value = value * 10 + (text[i].unicode() - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (!IsValidDate(year, month, day)) {
+        return std::nullopt;
+    }
+    return TDate{year, month, day};
+}
+
+void ReportUsageError(QFile& err, const QString& message) {
+    err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
+                             "information.\n")
+                  .arg(message)
+                  .toUtf8());
+}
+
 // Parses the arguments. On a usage error writes the message to err and gives nothing; --help
 // and --version print and end the process, as Qt's parser does.
 std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& arguments, QFile& err) {
@@ -47,16 +79,20 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     const QCommandLineOption separatorOption(
         QStringLiteral("date-separator"),
         Tr("Date separator of the summary (default: the locale's)."), QStringLiteral("C"));
-    parser.addOptions({tracksOption, summaryOption, separatorOption});
+    const QCommandLineOption checksOption(
+        QStringLiteral("checks"),
+        Tr("Check each decoded licence: identification-number check digit, expiry, age. "
+           "JSON objects get \"checks\"; summaries get three more lines."));
+    const QCommandLineOption todayOption(
+        QStringLiteral("today"), Tr("Reference date of the checks (default: today's local date)."),
+        QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({tracksOption, summaryOption, separatorOption, checksOption, todayOption});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  Tr("Files to decode in order; - or none: standard input."),
                                  QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments)) {
-        err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
-                                 "information.\n")
-                      .arg(parser.errorText())
-                      .toUtf8());
+        ReportUsageError(err, parser.errorText());
         return std::nullopt;
     }
     if (parser.isSet(versionOption)) {
@@ -69,6 +105,19 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     DecodeCommandLine line;
     line.options.summary = parser.isSet(summaryOption);
     line.options.tracks = parser.isSet(tracksOption);
+    line.options.checks = parser.isSet(checksOption);
+    if (parser.isSet(todayOption)) {
+        const std::optional<TDate> today = ParseIsoDate(parser.value(todayOption));
+        if (!today) {
+            ReportUsageError(err, QStringLiteral("--today: '%1' is not a date YYYY-MM-DD")
+                                      .arg(parser.value(todayOption)));
+            return std::nullopt;
+        }
+        line.options.today = *today;
+    } else if (line.options.checks) {
+        // One date for the whole run, even one that passes midnight.
+        line.options.today = LocalToday();
+    }
     line.dateSeparator = parser.isSet(separatorOption) ? parser.value(separatorOption)
                                                        : LocaleDateSeparator(QLocale::system());
     line.files = parser.positionalArguments();

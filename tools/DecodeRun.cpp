@@ -1,5 +1,7 @@
 #include "tools/DecodeRun.h"
 
+#include "cardreader/LicenseChecks.h"
+#include "tools/LicenseChecksOutput.h"
 #include "tools/SwipeLineReader.h"
 
 namespace tolvik {
@@ -25,8 +27,18 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
         const SwipeOutcome outcome = FDecoder.Decode(swipe);
         const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
         FAllDecoded = FAllDecoded && decoded;
+        const bool withChecks = FOptions.checks && decoded;
         if (!FOptions.summary) {
-            AppendJsonLine(FPending, FJson.Build(outcome, FDecoder.Reader(), FOptions.tracks));
+            QJsonObject object = FJson.Build(outcome, FDecoder.Reader(), FOptions.tracks);
+            if (withChecks) {
+                AddChecks(object,
+                          CheckLicense(FDecoder.Reader().DrivingLicenseInfo(), FOptions.today));
+            }
+            AppendJsonLine(FPending, object);
+        } else if (withChecks) {
+            AppendSummaryWithChecksUtf8(
+                FPending, FDecoder.Reader(),
+                CheckLicense(FDecoder.Reader().DrivingLicenseInfo(), FOptions.today));
         } else if (decoded) {
             AppendSummaryUtf8(FPending, FDecoder.Reader());
         } else {

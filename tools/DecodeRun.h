@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardreader/Date.h"
 #include "tools/SwipeDecoder.h"
 #include "tools/SwipeFormat.h"
 
@@ -14,6 +15,8 @@ namespace tolvik {
 struct DecodeOptions {
     bool summary = false; // the nine-line summary instead of JSON Lines
     bool tracks = false;  // JSON objects also hold the split fields
+    bool checks = false;  // decoded licences also get their checks
+    TDate today;          // the reference date of the checks
 };
 
 // Decodes the swipes of one input after another with a single reader and writes each

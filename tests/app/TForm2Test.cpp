@@ -2,9 +2,11 @@
 
 #include "app/TForm2.h"
 
+#include "app/BoxMark.h"
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
 #include "cardreader/Date.h"
+#include "cardreader/LicenseCheckTexts.h"
 #include "tests/app/FakeKeyboardLayout.h"
 #include "tests/app/TestSupport.h"
 
@@ -29,6 +31,25 @@ const QString GoodSwipe =
 // 30 February 1987.
 const QString ImpossibleBirthDateSwipe =
     QStringLiteral("%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?\r");
+
+// The sample swipe with another identification number, expiry and birth date.
+QString SwipeWith(const QString& cid, const QString& expiry, const QString& birth) {
+    return QStringLiteral("%^DOE$JOHN$MR.^^?;600764%1=%2%3?+1100 1 12345678 10000?\r")
+        .arg(cid, expiry, birth);
+}
+
+// The date the checks below judge by.
+constexpr TDate CheckDay{2026, 12, 16};
+
+QString Text(std::u16string_view text) {
+    return QStringView(text).toString();
+}
+
+// The colour of a box's frame: its left edge, half-way down.
+QColor FrameColor(QLineEdit* box) {
+    const QImage image = box->grab().toImage();
+    return image.pixelColor(1, image.height() / 2);
+}
 
 // Records the focus events a widget receives.
 class FocusRecorder : public QObject {
@@ -397,6 +418,144 @@ private slots:
         QVERIFY(form->isVisible());
         Type(GoodSwipe);
         ExpectGoodSwipeShown();
+    }
+
+    void checksShowInThePanelAndMarkTheBoxes_data() {
+        QTest::addColumn<QString>("swipe");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("cidMark");
+        QTest::addColumn<int>("expiryMark");
+        const int none = int(app::TBoxMark::None);
+        const int caution = int(app::TBoxMark::Caution);
+        const int failure = int(app::TBoxMark::Failure);
+        QTest::newRow("sample swipe")
+            << GoodSwipe
+            << u"อายุ 39 ปี, Age 39 · ใบอนุญาตหมดอายุ, Licence expired · "
+               u"เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number"_s
+            << failure << failure;
+        QTest::newRow("expires this month")
+            << SwipeWith("1112034563562", "2612", "20051217")
+            << u"อายุ 20 ปี, Age 20 · ใบอนุญาตหมดอายุเดือนนี้, Licence expires this month · "
+               u"เลขประจำตัวประชาชนถูกต้อง, Identification Number checked"_s
+            << none << caution;
+        QTest::newRow("valid, birthday today")
+            << SwipeWith("1112034563562", "2701", "20051216")
+            << u"อายุ 21 ปี, Age 21 · ใบอนุญาตยังไม่หมดอายุ, Licence valid · "
+               u"เลขประจำตัวประชาชนถูกต้อง, Identification Number checked"_s
+            << none << none;
+        // Unknown expiry and no birth date give no text and no mark.
+        QTest::newRow("unknown expiry and age")
+            << SwipeWith("111203456356X", "XX12", "XXXXXXXX")
+            << u"เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number"_s << failure << none;
+    }
+    void checksShowInThePanelAndMarkTheBoxes() {
+        QFETCH(QString, swipe);
+        QFETCH(QString, panel);
+        QFETCH(int, cidMark);
+        QFETCH(int, expiryMark);
+        const QColor plainFrame = FrameColor(form->EdtSEX());
+        form->SetReferenceDate(CheckDay);
+        Type(swipe);
+        QCOMPARE(form->StatusBar1Checks()->text(), panel);
+        const QStringList parts = panel.split(Text(SChecksJoiner));
+        for (const auto& [box, mark] :
+             {std::pair{form->EdtCID(), cidMark}, std::pair{form->EdtEXPIRE_DATE(), expiryMark}}) {
+            const QColor frame = mark == int(app::TBoxMark::Failure)   ? app::FailureFrameColor
+                                 : mark == int(app::TBoxMark::Caution) ? app::CautionFrameColor
+                                                                       : plainFrame;
+            QCOMPARE(FrameColor(box), frame);
+            if (mark == int(app::TBoxMark::None)) {
+                QVERIFY(box->toolTip().isEmpty());
+            } else {
+                // The panel's own words for what failed.
+                QVERIFY2(parts.contains(box->toolTip()), qPrintable(box->toolTip()));
+            }
+            QCOMPARE(box->accessibleDescription(), box->toolTip());
+        }
+        // Nothing else is marked (the focused box has its focus frame).
+        for (QLineEdit* box : Boxes()) {
+            if (box != form->EdtCID() && box != form->EdtEXPIRE_DATE()) {
+                QVERIFY(box->toolTip().isEmpty());
+                QVERIFY(box->accessibleDescription().isEmpty());
+                if (!box->hasFocus()) {
+                    QCOMPARE(FrameColor(box), plainFrame);
+                }
+            }
+        }
+    }
+
+    // Until told otherwise the window judges by today's date: the sample licence ran out at
+    // the end of 2025.
+    void checksJudgeByTodayByDefault() {
+        Type(GoodSwipe);
+        QVERIFY(form->StatusBar1Checks()->text().contains(Text(SExpired)));
+        QCOMPARE(form->EdtEXPIRE_DATE()->toolTip(), Text(SExpired));
+    }
+
+    void percentClearsThePanelAndTheMarks() {
+        const QColor plainFrame = FrameColor(form->EdtSEX());
+        form->SetReferenceDate(CheckDay);
+        Type(GoodSwipe);
+        QVERIFY(!form->StatusBar1Checks()->text().isEmpty());
+        Type(QStringLiteral("%"));
+        QVERIFY(form->StatusBar1Checks()->text().isEmpty());
+        for (QLineEdit* box : {form->EdtCID(), form->EdtEXPIRE_DATE()}) {
+            QVERIFY(box->toolTip().isEmpty());
+            QVERIFY(box->accessibleDescription().isEmpty());
+            QCOMPARE(FrameColor(box), plainFrame);
+        }
+        // The next licence gets its own checks.
+        Type(QStringLiteral("\r") + SwipeWith("1112034563562", "2701", "20051216"));
+        QCOMPARE(form->StatusBar1Checks()->text(),
+                 u"อายุ 21 ปี, Age 21 · ใบอนุญาตยังไม่หมดอายุ, Licence valid · "
+                 u"เลขประจำตัวประชาชนถูกต้อง, Identification Number checked"_s);
+        QCOMPARE(FrameColor(form->EdtCID()), plainFrame);
+    }
+
+    // A swipe that does not decode leaves the checks as they are, as it leaves the boxes.
+    void failedSwipeLeavesTheChecks_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("no track 1 start") << GoodSwipe.mid(1);
+        QTest::newRow("no track 3") << QStringLiteral("abc\r");
+    }
+    void failedSwipeLeavesTheChecks() {
+        QFETCH(QString, failing);
+        form->SetReferenceDate(CheckDay);
+        Type(GoodSwipe);
+        const QString panel = form->StatusBar1Checks()->text();
+        const QString cidWarning = form->EdtCID()->toolTip();
+        const QColor cidFrame = FrameColor(form->EdtCID());
+        Type(failing);
+        QCOMPARE(form->StatusBar1Checks()->text(), panel);
+        QCOMPARE(form->EdtCID()->toolTip(), cidWarning);
+        QCOMPARE(form->EdtCID()->accessibleDescription(), cidWarning);
+        QCOMPARE(FrameColor(form->EdtCID()), cidFrame);
+        QCOMPARE(cidFrame, app::FailureFrameColor);
+    }
+
+    // Nothing in the status bar is clipped: the longest line of checks fits at the window's
+    // width; the note shows whole where there is room beside it, and gives way where not.
+    void statusBarFitsTheChecksAndTheNote() {
+        auto* note = form->StatusBar1()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
+        QLabel* panel = form->StatusBar1Checks();
+        const auto whole = [this](QLabel* label) {
+            return label->isVisible() && label->width() >= label->sizeHint().width() &&
+                   label->x() >= 0 && label->geometry().right() < form->StatusBar1()->width();
+        };
+        QTRY_VERIFY(whole(note));
+        form->SetReferenceDate(CheckDay);
+        // Two-digit age, the longest expiry text, the invalid number.
+        Type(SwipeWith("1234567890123", "2612", "19870515"));
+        QTRY_VERIFY(whole(panel));
+        QVERIFY(!note->isVisible() || !note->geometry().intersects(panel->geometry()));
+        QCOMPARE(form->StatusBar1()->geometry(), QRect(0, 620, 736, 19));
+        // Wide enough for both.
+        form->resize(736 + 600, 639);
+        QTRY_VERIFY(whole(panel) && whole(note));
+        QVERIFY(!note->geometry().intersects(panel->geometry()));
+        form->resize(736, 639);
+        Type(QStringLiteral("%"));
+        QTRY_VERIFY(whole(note));
     }
 
     void aboutShowsTheStartUpDialogFirstThenNewOnes() {

@@ -63,6 +63,12 @@ class AccessibleApplication:
             boxes[node.get_name()] = Atspi.Text.get_text(node, 0, -1)
         return boxes
 
+    def edit_box_descriptions(self):
+        """The accessible descriptions of the shown edit boxes: {accessible name: text}."""
+        return {node.get_name(): node.get_description() for node in self.nodes()
+                if node.get_state_set().contains(Atspi.StateType.EDITABLE)
+                and node.get_state_set().contains(Atspi.StateType.SHOWING)}
+
     def focused_name(self):
         for node in self.nodes():
             if node.get_state_set().contains(Atspi.StateType.FOCUSED):

@@ -1,10 +1,11 @@
 """End-to-end test of tolvik-reader: a swipe typed by a card reader on a private X server
-fills the eight boxes; with the Thai layout group locked the indicator says so, the
+fills the eight boxes and shows the licence's checks in the status bar; with the Thai layout group locked the indicator says so, the
 warning shows, and a swipe changes nothing.
 
 usage: swipe_e2e.py PATH-TO-tolvik-reader
 """
 
+import datetime
 import os
 import subprocess
 import sys
@@ -33,6 +34,8 @@ EXPECTED = {
     "นายทะเบียนจังหวัด, Issued": "ชัยนาท",
 }
 FIRST_BOX = "เลขที่ใบอนุญาต, NO"
+CID_BOX = "เลขประจำตัวประชาชน , Identification Number"
+INVALID_CID = "เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number"
 TIMEOUT = 30
 
 failures = []
@@ -56,6 +59,20 @@ def find_main_window(session, pid):
     if found.returncode != 0 or not ids:
         raise RuntimeError(f"the main window did not show: {found.stderr.strip()}")
     return ids[0]
+
+
+def expected_checks(today):
+    """The status-bar line of the swipe's checks on that day: born 15 May 1987, licence valid
+    until the end of December 2025, identification number with a wrong check digit."""
+    age = today.year - 1987 - ((today.month, today.day) < (5, 15))
+    month, expiry = (today.year, today.month), (2025, 12)
+    if month < expiry:
+        expiry_text = "ใบอนุญาตยังไม่หมดอายุ, Licence valid"
+    elif month == expiry:
+        expiry_text = "ใบอนุญาตหมดอายุเดือนนี้, Licence expires this month"
+    else:
+        expiry_text = "ใบอนุญาตหมดอายุ, Licence expired"
+    return " · ".join([f"อายุ {age} ปี, Age {age}", expiry_text, INVALID_CID])
 
 
 def differences(boxes, expected):
@@ -82,12 +99,22 @@ def main(program):
             check("KBD: ENGLISH" in app.label_texts(), "the indicator reads KBD: ENGLISH")
 
             # A swipe with the US layout active fills the eight boxes.
+            day_before = datetime.date.today()
             keyboard.swipe(SWIPE)
             filled = wait_for(lambda: not differences(app.edit_boxes(), EXPECTED), TIMEOUT)
             boxes = app.edit_boxes()
             check(filled is not None,
                   "the swipe fills the eight boxes" +
                   ("" if filled else f": (seen, expected) {differences(boxes, EXPECTED)}"))
+            # The program judges by its own today: the swipe may have crossed midnight.
+            checks = {expected_checks(day_before), expected_checks(datetime.date.today())}
+            shown = wait_for(lambda: checks & set(app.label_texts()), TIMEOUT)
+            check(shown is not None,
+                  "the status bar reads the checks" +
+                  ("" if shown else f": {app.label_texts()}, expected one of {checks}"))
+            description = app.edit_box_descriptions().get(CID_BOX)
+            check(description == INVALID_CID,
+                  f"the identification-number box warns: {description!r}")
 
             # Locking the Thai group: indicator, warning, and no capture.
             with WindowWatcher(env["DISPLAY"]) as watcher:

@@ -1,7 +1,9 @@
 // Runs the real tolvik-decode program and checks what it writes and how it ends.
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
@@ -21,6 +23,12 @@ const QByteArray BadDate = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219871315?+
                            "12345678 10000?";
 const QByteArray ErrorJson =
     "{\"error\":\"Invalid argument to date encode\",\"status\":\"error\"}\n";
+
+// The example's object with its checks on the day given.
+QByteArray ExampleJsonWithChecks(const QByteArray& checks) {
+    QByteArray json = ExampleJson;
+    return json.insert(json.indexOf("\"cid\""), "\"checks\":" + checks + ",");
+}
 
 QByteArray Summary(const QByteArray& separator) {
     return "1234567890123\nชาย\nDOB = 15" + separator + "05" + separator +
@@ -221,8 +229,100 @@ const std::vector<CommandCase>& CommandCases() {
          "Try 'tolvik-decode --help' for more information.\n",
          2},
         {"Version", {"--version"}, "", {}, "tolvik-decode " TOLVIK_VERSION "\n", "", 0},
+        {"ChecksOfTheExample",
+         {"--checks", "--today", "2026-12-16"},
+         Example + "\n",
+         {},
+         ExampleJsonWithChecks("{\"age\":39,\"cid\":\"invalid\",\"expiry\":\"expired\"}"),
+         "",
+         0},
+        // The licence runs to the end of December 2025; the holder turns 38 on 15 May 2025.
+        {"ChecksOnTheLastDayOfTheExpiryMonth",
+         {"--checks", "--today=2025-12-31"},
+         Example + "\n",
+         {},
+         ExampleJsonWithChecks(
+             "{\"age\":38,\"cid\":\"invalid\",\"expiry\":\"expires_this_month\"}"),
+         "",
+         0},
+        {"ChecksOnTheFirstDayAfterIt",
+         {"--checks", "--today=2026-01-01"},
+         Example + "\n",
+         {},
+         ExampleJsonWithChecks("{\"age\":38,\"cid\":\"invalid\",\"expiry\":\"expired\"}"),
+         "",
+         0},
+        {"ChecksTheDayBeforeTheBirthdayAndTheMonthBefore",
+         {"--checks", "--today=2025-05-14", "--tracks"},
+         Example + "\n",
+         {},
+         ExampleJsonWithChecks("{\"age\":37,\"cid\":\"invalid\",\"expiry\":\"valid\"}").chopped(2) +
+             ",\"tracks\":[[\"DOE\",\"JOHN\",\"MR.\",\"\"],[\"6007641234567890123\","
+             "\"251219870515\",\"\",\"\"],[\"1100\",\"1\",\"12345678\",\"10000\"]]}\n",
+         "",
+         0},
+        {"ChecksOnlyForDecodedLicences",
+         {"--checks", "--today=2026-12-16"},
+         NoPlus + "\n" + BadDate + "\n",
+         {},
+         "{\"missing_track\":3,\"status\":\"incomplete\"}\n" + ErrorJson,
+         "",
+         1},
+        {"SummaryWithChecks",
+         {"--summary", "--checks", "--today", "2026-12-16", "--date-separator=/"},
+         Example + "\n" + NoPlus + "\n" + Example + "\n",
+         {},
+         (Summary("/").chopped(1) + "อายุ 39 ปี, Age 39\nใบอนุญาตหมดอายุ, Licence expired\n"
+                                    "เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number\n\n")
+             .repeated(2),
+         "tolvik-decode: standard input:2: incomplete swipe: track 3 not found\n",
+         1},
+        // An unknown expiry and a missing birth date give empty lines in their places.
+        {"SummaryWithUnknownChecks",
+         {"--summary", "--checks", "--today", "2026-12-16"},
+         "%A?;6007641112034563562=XX12XXXXXXXX?+1100 1 12345678 10000?\n",
+         {},
+         "1112034563562\nชาย\nDOB = 31/12/1899\nA\nผู้ขับรถส่วนบุคคลชนิดที่ 1\n12345678\nXX12\n"
+         "ชัยนาท\nประเทศไทย Kingdom of Thailand\n\n\n"
+         "เลขประจำตัวประชาชนถูกต้อง, Identification Number checked\n\n",
+         "",
+         0},
+        {"TodayWithoutValue",
+         {"--checks", "--today"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: Missing value after '--today'.\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
     };
     return cases;
+}
+
+// A reference date that is not a date YYYY-MM-DD is a usage error, with or without --checks.
+TEST_F(TolvikDecode, TodayMustBeADate) {
+    for (const char* today : {"2026-02-30", "2026-13-01", "2026-1-05", "26-12-16", "yesterday",
+                              "2026-12-16 ", "2026/12/16", "", "0000-01-01", "+026-12-16"}) {
+        SCOPED_TRACE(today);
+        for (const QStringList& options : {QStringList{"--checks"}, QStringList{}}) {
+            const Result run = Decode(options + QStringList{"--today", today}, Example + "\n");
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out.toStdString(), "");
+            EXPECT_EQ(run.err.toStdString(),
+                      "tolvik-decode: --today: '" + std::string(today) +
+                          "' is not a date YYYY-MM-DD\n"
+                          "Try 'tolvik-decode --help' for more information.\n");
+        }
+    }
+}
+
+// Without --today the checks judge by the local date.
+TEST_F(TolvikDecode, ChecksJudgeByTodayByDefault) {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const Result byDefault = Decode({"--checks"}, Example + "\n");
+    const Result given = Decode({"--checks", "--today", today}, Example + "\n");
+    EXPECT_EQ(byDefault.out.toStdString(), given.out.toStdString());
+    EXPECT_TRUE(byDefault.out.contains("\"checks\":{"));
 }
 
 TEST_F(TolvikDecode, Cases) {
@@ -236,11 +336,52 @@ TEST_F(TolvikDecode, Cases) {
     }
 }
 
+QByteArray DataFile(const char* name) {
+    QFile file(QStringLiteral(TOLVIK_TEST_DATA_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// The expected files were written by the decoder before it had --checks: without the option
+// its output stays byte for byte what it was.
+TEST_F(TolvikDecode, WithoutChecksTheOutputIsUnchanged) {
+    const QByteArray swipes = DataFile("checks-swipes.txt");
+    const Result json = Decode({}, swipes);
+    EXPECT_EQ(json.out.toStdString(), DataFile("checks-swipes.expected.jsonl").toStdString());
+    EXPECT_EQ(json.status, 1);
+    const Result tracks = Decode({"--tracks"}, swipes);
+    EXPECT_EQ(tracks.out.toStdString(),
+              DataFile("checks-swipes.expected.tracks.jsonl").toStdString());
+    const Result summary = Decode({"--summary", "--date-separator", "/"}, swipes);
+    EXPECT_EQ(summary.out.toStdString(),
+              DataFile("checks-swipes.expected.summary.txt").toStdString());
+    EXPECT_EQ(summary.err.toStdString(),
+              DataFile("checks-swipes.expected.summary.err").toStdString());
+}
+
+// --checks adds the one key to each decoded licence and changes nothing else.
+TEST_F(TolvikDecode, ChecksOnlyAddTheirKey) {
+    const QList<QByteArray> plain = DataFile("checks-swipes.expected.jsonl").split('\n');
+    const Result checked =
+        Decode({"--checks", "--today", "2026-12-16"}, DataFile("checks-swipes.txt"));
+    EXPECT_EQ(checked.status, 1);
+    const QList<QByteArray> lines = checked.out.split('\n');
+    ASSERT_EQ(lines.size(), plain.size());
+    // The checks object holds no braces of its own.
+    static const QRegularExpression checksKey(QStringLiteral("\"checks\":\\{[^{}]*\\},"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        QString line = QString::fromUtf8(lines[i]);
+        EXPECT_EQ(line.contains(checksKey), plain[i].contains("\"status\":\"ok\""));
+        EXPECT_EQ(line.remove(checksKey).toUtf8().toStdString(), plain[i].toStdString());
+    }
+}
+
 TEST_F(TolvikDecode, HelpListsTheOptions) {
     const Result run = Decode({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* option :
-         {"[file...]", "--tracks", "--summary", "--date-separator <C>", "--version", "--help"}) {
+    for (const char* option : {"[file...]", "--tracks", "--summary", "--date-separator <C>",
+                               "--checks", "--today <YYYY-MM-DD>", "--version", "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }

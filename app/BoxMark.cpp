@@ -1,0 +1,24 @@
+#include "app/BoxMark.h"
+
+#include <QLineEdit>
+
+namespace tolvik::app {
+
+void SetBoxMark(QLineEdit* box, TBoxMark mark, const QString& text) {
+    if (mark == TBoxMark::None) {
+        box->setStyleSheet(QString());
+        box->setToolTip(QString());
+        box->setAccessibleDescription(QString());
+        return;
+    }
+    const QColor& color = mark == TBoxMark::Failure ? FailureFrameColor : CautionFrameColor;
+    // The box's own style sheet: it wins over the application's style, which draws the frames
+    // of all boxes alike, and keeps everything else the style gives the box.
+    box->setStyleSheet(QStringLiteral("QLineEdit { border: %1px solid %2; }")
+                           .arg(MarkFrameWidth)
+                           .arg(color.name()));
+    box->setToolTip(text);
+    box->setAccessibleDescription(text);
+}
+
+} // namespace tolvik::app
