@@ -49,6 +49,13 @@ class CardReaderKeyboard:
 
     def swipe(self, text):
         """Types text followed by Return; returns once the X server has taken every key."""
+        self.type(text)
+        self._key(_KEY_ENTER, True)
+        self._key(_KEY_ENTER, False)
+        self._display.sync()
+
+    def type(self, text):
+        """Types text without Return."""
         for character in text:
             code, shifted = US_KEYS[character]
             if shifted:
@@ -57,8 +64,11 @@ class CardReaderKeyboard:
             self._key(code, False)
             if shifted:
                 self._key(_KEY_LEFTSHIFT, False)
-        self._key(_KEY_ENTER, True)
-        self._key(_KEY_ENTER, False)
+        self._display.sync()
+
+    def move_pointer(self, x, y):
+        """Moves the pointer, as a hand on the mouse does."""
+        xtest.fake_input(self._display, X.MotionNotify, x=x, y=y)
         self._display.sync()
 
 

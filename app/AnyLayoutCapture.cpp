@@ -1,0 +1,34 @@
+#include "app/AnyLayoutCapture.h"
+
+#include "app/TForm2.h"
+#include "app/platform/X11RawKeys.h"
+#include "keymap/KeymapCompiler.h"
+
+#include <QGuiApplication>
+
+namespace tolvik::app {
+
+std::unique_ptr<AnyLayoutCapture> AnyLayoutCapture::Start(TForm2& form, QString& message) {
+    std::unique_ptr<AnyLayoutCapture> capture;
+    try {
+        capture.reset(new AnyLayoutCapture);
+    } catch (const keymap::KeymapError& error) {
+        message = QStringLiteral("--any-layout cannot work: %1; running without it")
+                      .arg(QString::fromUtf8(error.what()));
+        return nullptr;
+    }
+    capture->FRawKeys =
+        platform::CreateX11RawKeys([&form](QObject* focus, uint32_t xKeyCode, uint16_t xState) {
+            return form.TakesRawKey(focus, xKeyCode, xState);
+        });
+    if (!capture->FRawKeys) {
+        message = QStringLiteral("--any-layout cannot work on the %1 platform (it needs the key "
+                                 "codes of an X server); running without it")
+                      .arg(QGuiApplication::platformName());
+        return nullptr;
+    }
+    form.EnableAnyLayout(capture->FReaderKeys);
+    return capture;
+}
+
+} // namespace tolvik::app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "keymap/ReaderKeyMap.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace tolvik::app {
+
+class TForm2;
+
+// tolvik-reader --any-layout: the reader's key map (the US layout, compiled once) and the X
+// server's raw keys of the window's edit boxes, handed to the window as key codes.
+class AnyLayoutCapture {
+public:
+    // Starts it for the window, which must outlive it. Gives nothing, and in message the
+    // reason for standard error, where it cannot work: no X key codes on this platform
+    // (native Wayland, offscreen), or no US layout in xkb-data.
+    static std::unique_ptr<AnyLayoutCapture> Start(TForm2& form, QString& message);
+
+private:
+    AnyLayoutCapture() = default;
+
+    keymap::ReaderKeyMap FReaderKeys;
+    std::unique_ptr<QObject> FRawKeys;
+};
+
+} // namespace tolvik::app
