@@ -8,10 +8,16 @@
 
 namespace tolvik::app {
 
-std::unique_ptr<AnyLayoutCapture> AnyLayoutCapture::Start(TForm2& form, QString& message) {
+std::future<keymap::ReaderKeyMap> AnyLayoutCapture::CompileReaderKeys() {
+    return std::async(std::launch::async, [] { return keymap::ReaderKeyMap(); });
+}
+
+std::unique_ptr<AnyLayoutCapture>
+AnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKeys,
+                        QString& message) {
     std::unique_ptr<AnyLayoutCapture> capture;
     try {
-        capture.reset(new AnyLayoutCapture);
+        capture.reset(new AnyLayoutCapture(readerKeys.get()));
     } catch (const keymap::KeymapError& error) {
         message = QStringLiteral("--any-layout cannot work: %1; running without it")
                       .arg(QString::fromUtf8(error.what()));

@@ -14,6 +14,7 @@
 #include "regional/LocaleDateSeparator.h"
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 using namespace tolvik;
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     app::TApplication application(argc, argv);
     const app::ReaderCommandLine commandLine =
         app::ParseReaderCommandLine(QCoreApplication::arguments());
+    std::future<keymap::ReaderKeyMap> readerKeys;
+    if (commandLine.anyLayout) {
+        readerKeys = app::AnyLayoutCapture::CompileReaderKeys();
+    }
 
     // Registered before any window exists and released only after they are all gone.
     const app::TApplicationFont font(QCoreApplication::applicationDirPath());
@@ -50,18 +55,18 @@ int main(int argc, char** argv) {
         app::TForm2 form2(*keyboardLayout);
         const std::unique_ptr<app::TfrmAbout> startupAbout = std::make_unique<app::TfrmAbout>();
         app::frmAbout = startupAbout.get();
-        std::unique_ptr<app::AnyLayoutCapture> anyLayout;
-        if (commandLine.anyLayout) {
-            QString message;
-            anyLayout = app::AnyLayoutCapture::Start(form2, message);
-            if (!anyLayout) {
-                std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
-            }
-        }
         form2.show();
         // Without a window manager (a kiosk desk) nothing else gives the window the keyboard
         // focus; under one this is a request it may decline.
         form2.activateWindow();
+        std::unique_ptr<app::AnyLayoutCapture> anyLayout;
+        if (commandLine.anyLayout) {
+            QString message;
+            anyLayout = app::AnyLayoutCapture::Start(form2, std::move(readerKeys), message);
+            if (!anyLayout) {
+                std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
+            }
+        }
         result = application.exec();
     }
     return result;

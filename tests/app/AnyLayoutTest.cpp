@@ -291,7 +291,8 @@ private slots:
         FakeKeyboardLayout plainLayout;
         TForm2 plain(plainLayout);
         QString message;
-        QVERIFY(!app::AnyLayoutCapture::Start(plain, message));
+        QVERIFY(!app::AnyLayoutCapture::Start(plain, app::AnyLayoutCapture::CompileReaderKeys(),
+                                              message));
         QVERIFY2(message.contains(u"offscreen"_s), qPrintable(message));
         QVERIFY(!plain.AnyLayout());
     }
