@@ -1,6 +1,9 @@
 #include "tools/DecodeCommand.h"
 
 #include "cardreader/Date.h"
+#include "keymap/KeymapCompiler.h"
+#include "keymap/LayoutInverse.h"
+#include "keymap/ReaderKeyMap.h"
 #include "regional/LocaleDateSeparator.h"
 #include "tools/DecodeRun.h"
 
@@ -9,6 +12,7 @@
 #include <QFile>
 #include <QLocale>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace tolvik {
@@ -22,7 +26,15 @@ struct DecodeCommandLine {
     DecodeOptions options;
     QString dateSeparator;
     QStringList files; // in order; "-" is standard input
+    std::shared_ptr<const keymap::LayoutInverse> typedWith;
 };
+
+void WriteUsageError(QFile& err, const QString& message) {
+    err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
+                             "information.\n")
+                  .arg(message)
+                  .toUtf8());
+}
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("tolvik-decode", text);
@@ -47,16 +59,21 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     const QCommandLineOption separatorOption(
         QStringLiteral("date-separator"),
         Tr("Date separator of the summary (default: the locale's)."), QStringLiteral("C"));
-    parser.addOptions({tracksOption, summaryOption, separatorOption});
+    const QCommandLineOption typedWithOption(
+        QStringLiteral("typed-with"),
+        Tr("Map each line back to what the card reader typed, as typed under the keyboard "
+           "layout LAYOUT (an XKB name: th, th(tis), ru, de(nodeadkeys), ...). A line with a "
+           "character the layout cannot type, or types on two keys, is an error. With Caps "
+           "Lock on a Latin or Cyrillic layout the letters come in the other case: when only "
+           "that reading gives a swipe's characters, it is taken."),
+        QStringLiteral("LAYOUT"));
+    parser.addOptions({tracksOption, summaryOption, separatorOption, typedWithOption});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  Tr("Files to decode in order; - or none: standard input."),
                                  QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments)) {
-        err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
-                                 "information.\n")
-                      .arg(parser.errorText())
-                      .toUtf8());
+        WriteUsageError(err, parser.errorText());
         return std::nullopt;
     }
     if (parser.isSet(versionOption)) {
@@ -71,6 +88,16 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     line.options.tracks = parser.isSet(tracksOption);
     line.dateSeparator = parser.isSet(separatorOption) ? parser.value(separatorOption)
                                                        : LocaleDateSeparator(QLocale::system());
+    if (parser.isSet(typedWithOption)) {
+        try {
+            const keymap::ReaderKeyMap readerKeys;
+            line.typedWith = std::make_shared<const keymap::LayoutInverse>(
+                readerKeys, parser.value(typedWithOption).toStdString());
+        } catch (const keymap::KeymapError& error) {
+            WriteUsageError(err, QString::fromUtf8(error.what()));
+            return std::nullopt;
+        }
+    }
     line.files = parser.positionalArguments();
     if (line.files.isEmpty()) {
         line.files.append(StandardInputName);
@@ -81,7 +108,9 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
 // Decodes the files in order; an input that cannot be read ends the run.
 int RunDecodeCommandLine(const DecodeCommandLine& line, QFile& out, QFile& err) {
     SetDateSeparator(line.dateSeparator.toStdU16String());
-    DecodeRun decoding(line.options, out, err);
+    DecodeOptions options = line.options;
+    options.typedWith = line.typedWith.get();
+    DecodeRun decoding(options, out, err);
     for (const QString& file : line.files) {
         QFile input;
         const bool isStandardInput = file == StandardInputName;

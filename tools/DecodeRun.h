@@ -2,11 +2,13 @@
 
 #include "tools/SwipeDecoder.h"
 #include "tools/SwipeFormat.h"
+#include "tools/TypedLineRepair.h"
 
 #include <QByteArray>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
+#include <optional>
 
 namespace tolvik {
 
@@ -14,6 +16,8 @@ namespace tolvik {
 struct DecodeOptions {
     bool summary = false; // the nine-line summary instead of JSON Lines
     bool tracks = false;  // JSON objects also hold the split fields
+    // --typed-with: each line is first mapped back to what the card reader typed
+    const keymap::LayoutInverse* typedWith = nullptr;
 };
 
 // Decodes the swipes of one input after another with a single reader and writes each
@@ -33,6 +37,8 @@ public:
     void Report(const QString& message);
 
 private:
+    // Writes the outcome of a line that could not be mapped back to the reader's text.
+    void ReportUnrepaired(const QString& message, const QString& name, qint64 lineNumber);
     // Hands what was gathered to out and flushes it.
     void FlushOut();
 
@@ -41,6 +47,9 @@ private:
     QFileDevice& FErr;
     SwipeDecoder FDecoder;
     SwipeJsonBuilder FJson;
+    std::optional<TypedLineRepair> FRepair;
+    QString FRepaired;
+    QString FRepairError;
     QByteArray FPending; // output gathered to be written in large blocks
     bool FAllDecoded = true;
 };
