@@ -7,6 +7,7 @@
 #include "cardreader/Date.h"
 #include "keymap/ReaderKeyMap.h"
 #include "tests/app/FakeKeyboardLayout.h"
+#include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
 
 #include <QLineEdit>
@@ -17,14 +18,11 @@ using namespace tolvik;
 using namespace Qt::StringLiterals;
 using tolvik::app::TForm2;
 using tolvik::test::FakeKeyboardLayout;
+using tolvik::test::GoodSwipe;
+using tolvik::test::ImpossibleBirthDateSwipe;
 using tolvik::test::ModalWatcher;
 
 namespace {
-
-const QString GoodSwipe =
-    QStringLiteral("%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?\r");
-const QString ImpossibleBirthDateSwipe =
-    QStringLiteral("%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?\r");
 
 constexpr quint32 LeftShift = 50;
 constexpr quint32 RightShift = 62;
@@ -109,20 +107,8 @@ private:
     std::unique_ptr<FakeKeyboardLayout> layout;
     std::unique_ptr<TForm2> form;
 
-    QStringList BoxTexts() const {
-        QStringList texts;
-        for (const QLineEdit* box :
-             {form->EdtDRIVING_NO(), form->EdtDRIVING_TYPE(), form->EdtCID(), form->EdtOWNERNAME(),
-              form->EdtSEX(), form->EdtBIRTHDATE(), form->EdtEXPIRE_DATE(), form->EdtISSUE_BY()}) {
-            texts << box->text();
-        }
-        return texts;
-    }
-    void ExpectGoodSwipeShown() const {
-        QCOMPARE(BoxTexts(),
-                 (QStringList{"12345678", u"ผู้ขับรถส่วนบุคคลชนิดที่ 1"_s, "1234567890123", "MR. JOHN DOE",
-                              u"ชาย"_s, "15/05/1987", "2512", u"ชัยนาท"_s}));
-    }
+    QStringList BoxTexts() const { return test::BoxTexts(*form); }
+    void ExpectGoodSwipeShown() const { test::ExpectGoodSwipeShown(*form); }
     void OpenWindow(const QString& layoutId) {
         form.reset();
         layout = std::make_unique<FakeKeyboardLayout>(layoutId);
