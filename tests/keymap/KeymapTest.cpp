@@ -132,7 +132,7 @@ TEST(LayoutInverse, MapsTypedCharactersBackAsTheXServerTypedThem) {
     const std::set<std::string> layouts{"th", "th(tis)",        "th(pat)", "ru",
                                         "de", "de(nodeadkeys)", "fr",      "us"};
     std::set<std::string> seen;
-    std::vector<std::string> unrecorded;
+    std::vector<std::string> silentRows;
     for (const auto& [key, rows] : groups) {
         const auto& [layoutId, caps] = key;
         seen.insert(layoutId);
@@ -140,15 +140,18 @@ TEST(LayoutInverse, MapsTypedCharactersBackAsTheXServerTypedThem) {
         const LayoutInverse inverse(Reader(), layoutId);
 
         std::map<std::u32string, std::u32string> sources;
-        std::u32string dead;
+        std::u32string dead, silent;
         for (const Typing* t : rows) {
             if (IsDeadKeysym(t->keysym)) {
                 dead.push_back(t->reader);
+            } else if (t->text.empty()) {
+                silent.push_back(t->reader);
             } else if (t->text.size() == 1) {
                 sources[t->text].push_back(t->reader);
             }
         }
         EXPECT_EQ(inverse.DeadKeyCharacters(caps), dead);
+        EXPECT_EQ(inverse.SilentCharacters(caps), silent);
 
         int recovered = 0, ambiguous = 0;
         for (const Typing* t : rows) {
@@ -156,7 +159,7 @@ TEST(LayoutInverse, MapsTypedCharactersBackAsTheXServerTypedThem) {
                 continue;
             }
             if (t->text.size() != 1) {
-                unrecorded.push_back(layoutId + (caps == CapsLock::On ? "+caps " : " ") +
+                silentRows.push_back(layoutId + (caps == CapsLock::On ? "+caps " : " ") +
                                      Show(t->reader));
                 continue;
             }
@@ -176,12 +179,12 @@ TEST(LayoutInverse, MapsTypedCharactersBackAsTheXServerTypedThem) {
         EXPECT_EQ(inverse.IsIdentity(caps), layoutId == "us" && caps == CapsLock::Off);
         std::cout << "[ figures  ] " << layoutId << (caps == CapsLock::On ? " caps on " : " ")
                   << ": " << recovered << " recovered, " << ambiguous << " ambiguous, "
-                  << dead.size() << " dead\n";
+                  << dead.size() << " dead, " << silent.size() << " typing nothing\n";
     }
     EXPECT_EQ(seen, layouts);
-    // Xlib upper-cases the French "µ" (Shift on the backslash key) with Caps Lock to keysym
-    // 0x39C, which names no character, so its text was not recorded.
-    EXPECT_EQ(unrecorded, std::vector<std::string>{"fr+caps U+7C"});
+    // The French "µ" (Shift on the backslash key) upper-cased by Caps Lock is no character
+    // (Xlib makes it keysym 0x39C, which names none): the one key that types nothing.
+    EXPECT_EQ(silentRows, std::vector<std::string>{"fr+caps U+7C"});
 }
 
 TEST(LayoutInverse, CharactersNoReaderKeyTypes) {
