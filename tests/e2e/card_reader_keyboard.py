@@ -19,6 +19,7 @@ _ROWS = [
 _KEY_SPACE = 57
 _KEY_ENTER = 28
 _KEY_LEFTSHIFT = 42
+_KEY_CAPSLOCK = 58
 _EVDEV_TO_X = 8
 
 
@@ -64,6 +65,12 @@ class CardReaderKeyboard:
             self._key(code, False)
             if shifted:
                 self._key(_KEY_LEFTSHIFT, False)
+        self._display.sync()
+
+    def toggle_caps_lock(self):
+        """Presses and releases Caps Lock, as the desk's own keyboard would."""
+        self._key(_KEY_CAPSLOCK, True)
+        self._key(_KEY_CAPSLOCK, False)
         self._display.sync()
 
     def move_pointer(self, x, y):

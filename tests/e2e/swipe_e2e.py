@@ -6,8 +6,8 @@ start-up fills the eight boxes with the pointer away from the window; with the T
 group locked the indicator says so, the warning shows, and a swipe changes nothing.
 
 With --any-layout: the same first swipe, then swipes typed as US key codes fill the boxes
-with the Thai, the German (a dead key on "=", Qt's compose handling active) and the French
-AZERTY group locked, while what those layouts type stays out of the boxes.
+with the Thai, the German (a dead key on "=", Qt's compose handling active, Caps Lock on) and
+the French AZERTY group locked, while what those layouts type stays out of the boxes.
 
 usage: swipe_e2e.py PATH-TO-tolvik-reader
 """
@@ -165,7 +165,11 @@ def with_any_layout(session, program, env):
                         "under Thai the swipe, read by its key codes, fills the eight boxes")
 
         run.lock_group(GERMAN, "KBD: GERMAN")
-        run.swipe_fills(SWIPE, EXPECTED, "under German the swipe fills the eight boxes")
+        # Caps Lock changes what the layout types, not what the reader meant.
+        run.keyboard.toggle_caps_lock()
+        run.swipe_fills(SWIPE, EXPECTED,
+                        "under German with Caps Lock on the swipe fills the eight boxes")
+        run.keyboard.toggle_caps_lock()
 
         run.lock_group(FRENCH, "KBD: FRENCH")
         run.swipe_fills(OTHER_SWIPE, OTHER_EXPECTED,

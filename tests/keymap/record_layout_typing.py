@@ -37,7 +37,6 @@ SWIPES = [
     "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?",
 ]
 EVDEV_TO_X = 8
-KEY_CAPSLOCK = 58
 KEY_ENTER = 28
 KeyPress = 2
 KeyPressMask = 1 << 0
@@ -149,12 +148,6 @@ def set_layout(env, layout_id):
     subprocess.run(command, env=env, check=True)
 
 
-def toggle_caps_lock(keyboard):
-    keyboard._key(KEY_CAPSLOCK, True)
-    keyboard._key(KEY_CAPSLOCK, False)
-    keyboard._display.sync()
-
-
 def main(output_dir):
     libc = ctypes.CDLL(None)
     libc.setlocale.restype = ctypes.c_char_p
@@ -180,7 +173,7 @@ def main(output_dir):
                 recorder.presses()
                 for caps in ("off", "on"):
                     if caps == "on":
-                        toggle_caps_lock(keyboard)
+                        keyboard.toggle_caps_lock()
                         recorder.presses()
                     for character in characters:
                         code, shifted = US_KEYS[character]
@@ -200,7 +193,7 @@ def main(output_dir):
                                 raise RuntimeError(f"{layout_id}: no Enter in {typed!r}")
                             swipe_rows.append((layout_id, caps, swipe, typed[:-1]))
                     if caps == "on":
-                        toggle_caps_lock(keyboard)
+                        keyboard.toggle_caps_lock()
                         recorder.presses()
             finally:
                 keyboard.close()
