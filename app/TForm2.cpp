@@ -7,6 +7,7 @@
 #include "cardreader/LicenseCheckTexts.h"
 #include "cardreader/LocalToday.h"
 #include "cardreader/TextUtils.h"
+#include "keymap/ReaderKeyMap.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
@@ -240,7 +241,70 @@ void TForm2::SetIndicator(const QString& languageName) {
     AutoSizeIndicator();
 }
 
+void TForm2::EnableAnyLayout(const keymap::ReaderKeyMap& readerKeys) {
+    FReaderKeys = &readerKeys;
+}
+
+namespace {
+
+// What a reader sends: printable ASCII and Enter.
+bool IsCapturedCharacter(char32_t c) {
+    return keymap::IsReaderCharacter(c) || c == U'\r';
+}
+
+} // namespace
+
+char16_t TForm2::ReaderCharacter(uint32_t xKeyCode) const {
+    const char32_t c = FReaderKeys->Character(xKeyCode, FReaderShiftKeys.any());
+    return IsCapturedCharacter(c) ? static_cast<char16_t>(c) : 0;
+}
+
+bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const {
+    // Control, Mod1 (Alt) and Mod4 (Super): shortcuts and accelerators, never a reader's.
+    constexpr uint16_t Shortcuts = 0x04 | 0x08 | 0x40;
+    auto* edit = qobject_cast<QLineEdit*>(focusObject);
+    if (FReaderKeys == nullptr || edit == nullptr || edit->window() != this ||
+        (xState & Shortcuts) != 0) {
+        return false;
+    }
+    // Either level: whether Shift is held is known only once the keys before are handled.
+    return FReaderKeys->IsShiftKey(xKeyCode) ||
+           IsCapturedCharacter(FReaderKeys->Character(xKeyCode, false)) ||
+           IsCapturedCharacter(FReaderKeys->Character(xKeyCode, true));
+}
+
+std::optional<bool> TForm2::ReaderKeyEvent(QLineEdit* edit, const QKeyEvent& event) {
+    const uint32_t code = event.nativeScanCode();
+    // No X key code (the offscreen platform), or a shortcut: typed as before.
+    if (code == 0 ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        return std::nullopt;
+    }
+    const bool press = event.type() == QEvent::KeyPress;
+    if (FReaderKeys->IsShiftKey(code)) {
+        // Set or cleared, never toggled: a held key repeats its presses without releases.
+        FReaderShiftKeys.set(code % FReaderShiftKeys.size(), press);
+        return false;
+    }
+    const char16_t key = ReaderCharacter(code);
+    if (key == 0) {
+        return std::nullopt;
+    }
+    // The release goes with its press; auto-repeated presses count (a reader's "00").
+    if (press) {
+        CaptureKey(key);
+        if (key != u'\r' && ui->Label4->text() == QStringView(EnglishIndicator)) {
+            edit->insert(QString(QChar(key)));
+        }
+    }
+    return true;
+}
+
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    // Keys held while the window loses the focus are released elsewhere.
+    if (event->type() == QEvent::WindowDeactivate && watched == this) {
+        FReaderShiftKeys.reset();
+    }
     // A button's accelerator presses it without taking the focus from the edit box (Qt's own
     // handling would focus the button first, and the next swipe would then press it).
     if (event->type() == QEvent::Shortcut && (watched == ui->Button1 || watched == ui->Button3) &&
@@ -248,7 +312,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QPushButton*>(watched)->click();
         return true;
     }
-    if (event->type() != QEvent::KeyPress) {
+    const bool keyRelease = event->type() == QEvent::KeyRelease;
+    if (event->type() != QEvent::KeyPress && !(keyRelease && FReaderKeys != nullptr)) {
         return false;
     }
     // Only the window's own focused control: key events that travel on to the parents, and
@@ -258,6 +323,16 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+    if (FReaderKeys != nullptr) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (const std::optional<bool> consumed = ReaderKeyEvent(edit, *keyEvent)) {
+                return *consumed;
+            }
+        }
+    }
+    if (keyRelease) {
+        return false;
+    }
     // Alt+letter presses a button by its accelerator; Tab moves the focus. Neither is typed.
     if (keyEvent->modifiers().testFlag(Qt::AltModifier) || keyEvent->key() == Qt::Key_Tab ||
         keyEvent->key() == Qt::Key_Backtab) {
@@ -284,6 +359,10 @@ void TForm2::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
         Key = 0;
         return;
     }
+    CaptureKey(Key);
+}
+
+void TForm2::CaptureKey(char16_t Key) {
     if (Key == u'%') {
         ClearFields();
     }

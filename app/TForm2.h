@@ -6,6 +6,8 @@
 #include "cardreader/MagneticStripeReader.h"
 
 #include <QWidget>
+#include <bitset>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +16,15 @@ namespace Ui {
 class TForm2;
 }
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+
+namespace tolvik::keymap {
+class ReaderKeyMap;
+}
 
 namespace tolvik::app {
 
@@ -26,6 +33,11 @@ class THintWindow;
 // The main window: collects the keystrokes of a swipe, hands them to the stripe reader on
 // Enter and shows the decoded licence in eight edit boxes. Typing is accepted only while the
 // keyboard indicator reads "KBD: ENGLISH".
+//
+// With EnableAnyLayout, key events that carry an X key code are read as a card reader's keys
+// instead (the character the US layout gives the key, Shift taken from the Shift keys' own
+// presses and releases) and captured whatever the active layout; what the layout itself
+// would type still stays out of the boxes while it is not English.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -74,6 +86,15 @@ public:
     // The last layout warning shown, while it is on screen.
     THintWindow* LayoutWarning() const;
 
+    // Reads the reader's keys from their X key codes from now on; the key map must outlive
+    // the window.
+    void EnableAnyLayout(const keymap::ReaderKeyMap& readerKeys);
+    bool AnyLayout() const { return FReaderKeys != nullptr; }
+
+    // Whether a raw X key belongs to the capture: a reader's key or a Shift key, pressed
+    // without Control, Alt or Super while one of the window's edit boxes has the focus.
+    bool TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const;
+
     void ClearFields();
 
     // The date the licence checks judge by; none (the default): today's local date at each
@@ -91,6 +112,14 @@ private:
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(QObject* Sender, char16_t& Key);
+    // FormKeyPress's steps after the layout check: "%" clears the boxes, the character is
+    // collected, Enter decodes and empties the buffer.
+    void CaptureKey(char16_t Key);
+    // A key event read as a reader's key: true to consume it, false to let it pass, nothing
+    // when it is no reader key (it is then typed as before).
+    std::optional<bool> ReaderKeyEvent(QLineEdit* edit, const QKeyEvent& event);
+    // The reader's character of a key, 0 for none: printable ASCII or Enter only.
+    char16_t ReaderCharacter(uint32_t xKeyCode) const;
     void TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader& Sender,
                                                     const TDrivingLicenseInfo& CardData);
     void Button1Click();
@@ -113,6 +142,9 @@ private:
     platform::KeyboardLayout& FKeyboardLayout;
     TTolvikMagneticStripeReader FTolvikMagneticStripeReader1;
     std::u16string FRawTextFromCard;
+    const keymap::ReaderKeyMap* FReaderKeys = nullptr;
+    // The Shift keys held, by their X key codes, from their own presses and releases.
+    std::bitset<256> FReaderShiftKeys;
     TAnchoring FAnchoring{QSize(ClientWidth, ClientHeight)};
     QPointer<THintWindow> FLayoutWarning;
     // The indicator's geometry as laid out in the form; it keeps its right edge.

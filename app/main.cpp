@@ -1,7 +1,9 @@
 // tolvik-reader: reads Thai driving licences from a keyboard-emulating stripe reader.
 
+#include "app/AnyLayoutCapture.h"
 #include "app/ApplicationFont.h"
 #include "app/PlatformChoice.h"
+#include "app/ReaderCommandLine.h"
 #include "app/StyleManager.h"
 #include "app/TApplication.h"
 #include "app/TForm2.h"
@@ -11,6 +13,8 @@
 #include "cardreader/Date.h"
 #include "regional/LocaleDateSeparator.h"
 
+#include <cstdio>
+#include <future>
 #include <memory>
 
 using namespace tolvik;
@@ -28,8 +32,17 @@ std::unique_ptr<platform::KeyboardLayout> CreateKeyboardLayout() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (app::AsksForHelpOrVersion(argc, argv)) {
+        app::ShowHelpOrVersion(argc, argv);
+    }
     app::AskForX11OnWayland(argc, argv);
     app::TApplication application(argc, argv);
+    const app::ReaderCommandLine commandLine =
+        app::ParseReaderCommandLine(QCoreApplication::arguments());
+    std::future<keymap::ReaderKeyMap> readerKeys;
+    if (commandLine.anyLayout) {
+        readerKeys = app::AnyLayoutCapture::CompileReaderKeys();
+    }
 
     // Registered before any window exists and released only after they are all gone.
     const app::TApplicationFont font(QCoreApplication::applicationDirPath());
@@ -43,6 +56,17 @@ int main(int argc, char** argv) {
         const std::unique_ptr<app::TfrmAbout> startupAbout = std::make_unique<app::TfrmAbout>();
         app::frmAbout = startupAbout.get();
         form2.show();
+        // Without a window manager (a kiosk desk) nothing else gives the window the keyboard
+        // focus; under one this is a request it may decline.
+        form2.activateWindow();
+        std::unique_ptr<app::AnyLayoutCapture> anyLayout;
+        if (commandLine.anyLayout) {
+            QString message;
+            anyLayout = app::AnyLayoutCapture::Start(form2, std::move(readerKeys), message);
+            if (!anyLayout) {
+                std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
+            }
+        }
         result = application.exec();
     }
     return result;

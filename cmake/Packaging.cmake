@@ -74,7 +74,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-font-awesome, fonts-thai-tlwg")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-font-awesome, fonts-thai-tlwg, xkb-data")
 # Packages are made from a Release build only; the check runs when CPack does.
 set(CPACK_TOLVIK_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagingCheck.cmake)

@@ -2,6 +2,9 @@
 
 #include "cardreader/Date.h"
 #include "cardreader/LocalToday.h"
+#include "keymap/KeymapCompiler.h"
+#include "keymap/LayoutInverse.h"
+#include "keymap/ReaderKeyMap.h"
 #include "regional/LocaleDateSeparator.h"
 #include "tools/DecodeRun.h"
 
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace tolvik {
@@ -23,7 +27,15 @@ struct DecodeCommandLine {
     DecodeOptions options;
     QString dateSeparator;
     QStringList files; // in order; "-" is standard input
+    std::shared_ptr<const keymap::LayoutInverse> typedWith;
 };
+
+void WriteUsageError(QFile& err, const QString& message) {
+    err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
+                             "information.\n")
+                  .arg(message)
+                  .toUtf8());
+}
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("tolvik-decode", text);
@@ -53,13 +65,6 @@ std::optional<TDate> ParseIsoDate(const QString& text) {
     return TDate{year, month, day};
 }
 
-void ReportUsageError(QFile& err, const QString& message) {
-    err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
-                             "information.\n")
-                  .arg(message)
-                  .toUtf8());
-}
-
 // Parses the arguments. On a usage error writes the message to err and gives nothing; --help
 // and --version print and end the process, as Qt's parser does.
 std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& arguments, QFile& err) {
@@ -86,13 +91,22 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     const QCommandLineOption todayOption(
         QStringLiteral("today"), Tr("Reference date of the checks (default: today's local date)."),
         QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions({tracksOption, summaryOption, separatorOption, checksOption, todayOption});
+    const QCommandLineOption typedWithOption(
+        QStringLiteral("typed-with"),
+        Tr("Map each line back to what the card reader typed, as typed under the keyboard "
+           "layout LAYOUT (an XKB name: th, th(tis), ru, de(nodeadkeys), ...). A line with a "
+           "character the layout cannot type, or types on two keys, is an error. With Caps "
+           "Lock on a Latin or Cyrillic layout the letters come in the other case: when only "
+           "that reading gives a swipe's characters, it is taken."),
+        QStringLiteral("LAYOUT"));
+    parser.addOptions(
+        {tracksOption, summaryOption, separatorOption, checksOption, todayOption, typedWithOption});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  Tr("Files to decode in order; - or none: standard input."),
                                  QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments)) {
-        ReportUsageError(err, parser.errorText());
+        WriteUsageError(err, parser.errorText());
         return std::nullopt;
     }
     if (parser.isSet(versionOption)) {
@@ -109,8 +123,8 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     if (parser.isSet(todayOption)) {
         const std::optional<TDate> today = ParseIsoDate(parser.value(todayOption));
         if (!today) {
-            ReportUsageError(err, QStringLiteral("--today: '%1' is not a date YYYY-MM-DD")
-                                      .arg(parser.value(todayOption)));
+            WriteUsageError(err, QStringLiteral("--today: '%1' is not a date YYYY-MM-DD")
+                                     .arg(parser.value(todayOption)));
             return std::nullopt;
         }
         line.options.today = *today;
@@ -120,6 +134,16 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     }
     line.dateSeparator = parser.isSet(separatorOption) ? parser.value(separatorOption)
                                                        : LocaleDateSeparator(QLocale::system());
+    if (parser.isSet(typedWithOption)) {
+        try {
+            const keymap::ReaderKeyMap readerKeys;
+            line.typedWith = std::make_shared<const keymap::LayoutInverse>(
+                readerKeys, parser.value(typedWithOption).toStdString());
+        } catch (const keymap::KeymapError& error) {
+            WriteUsageError(err, QString::fromUtf8(error.what()));
+            return std::nullopt;
+        }
+    }
     line.files = parser.positionalArguments();
     if (line.files.isEmpty()) {
         line.files.append(StandardInputName);
@@ -130,7 +154,9 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
 // Decodes the files in order; an input that cannot be read ends the run.
 int RunDecodeCommandLine(const DecodeCommandLine& line, QFile& out, QFile& err) {
     SetDateSeparator(line.dateSeparator.toStdU16String());
-    DecodeRun decoding(line.options, out, err);
+    DecodeOptions options = line.options;
+    options.typedWith = line.typedWith.get();
+    DecodeRun decoding(options, out, err);
     for (const QString& file : line.files) {
         QFile input;
         const bool isStandardInput = file == StandardInputName;

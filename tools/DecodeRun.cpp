@@ -16,6 +16,26 @@ constexpr qsizetype WriteBlockSize = 64 * 1024;
 DecodeRun::DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err)
     : FOptions(options), FOut(out), FErr(err) {
     FPending.reserve(WriteBlockSize + 4096);
+    // A layout that types every reader character as itself changes no line.
+    if (FOptions.typedWith != nullptr) {
+        FRepair.emplace(*FOptions.typedWith);
+        if (FRepair->IsIdentity()) {
+            FRepair.reset();
+        }
+    }
+}
+
+void DecodeRun::ReportUnrepaired(const QString& message, const QString& name, qint64 lineNumber) {
+    FAllDecoded = false;
+    if (FOptions.summary) {
+        Report(QStringLiteral("%1:%2: %3").arg(name).arg(lineNumber).arg(message));
+        return;
+    }
+    // The line never reached the reader: no tracks to show.
+    SwipeOutcome outcome;
+    outcome.status = SwipeOutcome::Status::Error;
+    outcome.error = message;
+    AppendJsonLine(FPending, FJson.Build(outcome, FDecoder.Reader(), false));
 }
 
 bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
@@ -24,7 +44,11 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     lines.SetBeforeRead([this] { FlushOut(); });
     QString swipe;
     while (lines.ReadLine(swipe)) {
-        const SwipeOutcome outcome = FDecoder.Decode(swipe);
+        if (FRepair && !FRepair->Repair(swipe, FRepaired, FRepairError)) {
+            ReportUnrepaired(FRepairError, name, lines.LineNumber());
+            continue;
+        }
+        const SwipeOutcome outcome = FDecoder.Decode(FRepair ? FRepaired : swipe);
         const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
         FAllDecoded = FAllDecoded && decoded;
         const bool withChecks = FOptions.checks && decoded;

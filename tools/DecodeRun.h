@@ -3,11 +3,13 @@
 #include "cardreader/Date.h"
 #include "tools/SwipeDecoder.h"
 #include "tools/SwipeFormat.h"
+#include "tools/TypedLineRepair.h"
 
 #include <QByteArray>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
+#include <optional>
 
 namespace tolvik {
 
@@ -17,6 +19,8 @@ struct DecodeOptions {
     bool tracks = false;  // JSON objects also hold the split fields
     bool checks = false;  // decoded licences also get their checks
     TDate today;          // the reference date of the checks
+    // --typed-with: each line is first mapped back to what the card reader typed
+    const keymap::LayoutInverse* typedWith = nullptr;
 };
 
 // Decodes the swipes of one input after another with a single reader and writes each
@@ -36,6 +40,8 @@ public:
     void Report(const QString& message);
 
 private:
+    // Writes the outcome of a line that could not be mapped back to the reader's text.
+    void ReportUnrepaired(const QString& message, const QString& name, qint64 lineNumber);
     // Hands what was gathered to out and flushes it.
     void FlushOut();
 
@@ -44,6 +50,9 @@ private:
     QFileDevice& FErr;
     SwipeDecoder FDecoder;
     SwipeJsonBuilder FJson;
+    std::optional<TypedLineRepair> FRepair;
+    QString FRepaired;
+    QString FRepairError;
     QByteArray FPending; // output gathered to be written in large blocks
     bool FAllDecoded = true;
 };

@@ -8,6 +8,7 @@
 #include "cardreader/Date.h"
 #include "cardreader/LicenseCheckTexts.h"
 #include "tests/app/FakeKeyboardLayout.h"
+#include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
 
 #include <QLabel>
@@ -21,16 +22,12 @@ using namespace tolvik;
 using namespace Qt::StringLiterals;
 using tolvik::app::TForm2;
 using tolvik::test::FakeKeyboardLayout;
+using tolvik::test::GoodSwipe;
+using tolvik::test::ImpossibleBirthDateSwipe;
 using tolvik::test::ModalWatcher;
 using tolvik::test::Type;
 
 namespace {
-
-const QString GoodSwipe =
-    QStringLiteral("%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?\r");
-// 30 February 1987.
-const QString ImpossibleBirthDateSwipe =
-    QStringLiteral("%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?\r");
 
 // The sample swipe with another identification number, expiry and birth date.
 QString SwipeWith(const QString& cid, const QString& expiry, const QString& birth) {
@@ -74,23 +71,9 @@ private:
     std::unique_ptr<FakeKeyboardLayout> layout;
     std::unique_ptr<TForm2> form;
 
-    QList<QLineEdit*> Boxes() const {
-        return {form->EdtDRIVING_NO(),  form->EdtDRIVING_TYPE(), form->EdtCID(),
-                form->EdtOWNERNAME(),   form->EdtSEX(),          form->EdtBIRTHDATE(),
-                form->EdtEXPIRE_DATE(), form->EdtISSUE_BY()};
-    }
-    QStringList BoxTexts() const {
-        QStringList texts;
-        for (const QLineEdit* box : Boxes()) {
-            texts << box->text();
-        }
-        return texts;
-    }
-    void ExpectGoodSwipeShown() const {
-        QCOMPARE(BoxTexts(),
-                 (QStringList{"12345678", u"ผู้ขับรถส่วนบุคคลชนิดที่ 1"_s, "1234567890123", "MR. JOHN DOE",
-                              u"ชาย"_s, "15/05/1987", "2512", u"ชัยนาท"_s}));
-    }
+    QList<QLineEdit*> Boxes() const { return test::Boxes(*form); }
+    QStringList BoxTexts() const { return test::BoxTexts(*form); }
+    void ExpectGoodSwipeShown() const { test::ExpectGoodSwipeShown(*form); }
     // Without a window manager nothing gives the activation back when a dialog closes.
     void Reactivate() {
         form->activateWindow();

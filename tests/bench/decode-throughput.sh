@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process speed of tolvik-decode: 100,000 swipes (80% decoded, 10% missing track 3,
-# 10% impossible birth date) through the program, best of five runs per output mode.
+# 10% impossible birth date) through the program, best of five runs per output mode; then the
+# same swipes as typed under the Thai layout (each character as the X server typed the
+# reader's key, from tests/data/layout-typing.tsv) through --typed-with th.
 # Usage: tests/bench/decode-throughput.sh [path/to/tolvik-decode]
 # Without a path it builds a Release tolvik-decode in build-release/.
 set -euo pipefail
@@ -17,7 +19,8 @@ if [ -z "$decoder" ]; then
 fi
 
 input=$(mktemp)
-trap 'rm -f "$input"' EXIT
+typed=$(mktemp)
+trap 'rm -f "$input" "$typed"' EXIT
 awk -v n="$swipes" 'BEGIN {
     for (i = 0; i < n; i++) {
         month = (i % 10 == 5) ? 13 : 1 + i % 12
@@ -30,6 +33,19 @@ awk -v n="$swipes" 'BEGIN {
     }
 }' >"$input"
 
+# The reader's characters as the Thai layout types them, Caps Lock off.
+/usr/bin/python3 - "$root/tests/data/layout-typing.tsv" "$input" "$typed" <<'EOF_PY'
+import sys
+typed = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    f = line.rstrip("\n").split("\t")
+    if len(f) == 7 and f[0] == "th" and f[1] == "off":
+        typed[chr(int(f[4], 16))] = "".join(chr(int(c, 16)) for c in f[6].split())
+with open(sys.argv[2], encoding="ascii") as plain, open(sys.argv[3], "w", encoding="utf-8") as out:
+    for line in plain:
+        out.write("".join(typed[c] for c in line.rstrip("\n")) + "\n")
+EOF_PY
+
 # "real cpu" seconds of the run with the shortest real time among $runs runs of the decoder
 # with the given options; cpu = user + system. On a busy machine real exceeds cpu.
 best_time() {
@@ -38,7 +54,7 @@ best_time() {
         # Status 1 means some swipes did not decode, as intended.
         times=$({
             TIMEFORMAT='%R %U %S'
-            time ("$decoder" "$@" <"$input" >/dev/null 2>&1 || [ $? -eq 1 ])
+            time ("$decoder" "$@" <"${from:-$input}" >/dev/null 2>&1 || [ $? -eq 1 ])
         } 2>&1) || { echo "tolvik-decode failed" >&2; exit 1; }
         best=$(awk -v t="$times" -v b="$best" 'BEGIN {
             split(t, x, " "); split(b, y, " ")
@@ -57,3 +73,8 @@ for options in "" "--tracks" "--summary --date-separator /"; do
     printf '%-30s %6s s real, %6s s CPU  (%s swipes/s)\n' "${options:-JSON Lines}" \
         "$seconds" "$cpu" "$rate"
 done
+# shellcheck disable=SC2034
+read -r seconds cpu <<<"$(from=$typed best_time --typed-with th)"
+rate=$(awk -v s="$seconds" -v n="$swipes" 'BEGIN { printf "%.0f", n / s }')
+printf '%-30s %6s s real, %6s s CPU  (%s swipes/s)\n' "--typed-with th (Thai input)" \
+    "$seconds" "$cpu" "$rate"

@@ -50,14 +50,15 @@ def time_figure(time_report, label):
     raise RuntimeError(f"GNU time reported no {label}:\n" + time_report)
 
 
-def run_once(session, program):
+def run_once(session, command):
     """Returns (milliseconds to the window mapped, peak RSS in KiB, CPU milliseconds of the
-    whole run)."""
+    whole run) of command, a program path and its arguments."""
+    program = command[0]
     display_name = session.env["DISPLAY"]
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report, \
             WindowWatcher(display_name) as watcher:
         started = time.monotonic()
-        process = subprocess.Popen(["/usr/bin/time", "-v", "-o", report.name, program],
+        process = subprocess.Popen(["/usr/bin/time", "-v", "-o", report.name, *command],
                                    env=session.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         try:
@@ -80,43 +81,50 @@ def run_once(session, program):
                 cpu_seconds * 1000.0)
 
 
-def main(reader, floor):
+def main(reader, floor, options):
+    """options: arguments of tolvik-reader measured beside it without them, e.g. --any-layout."""
     for program in (reader, floor):
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing: build tolvik-reader and startup_floor first")
+    commands = {"tolvik-reader": [reader], "floor": [floor]}
+    if options:
+        commands["reader " + " ".join(options)] = [reader, *options]
     with XSession(accessibility=False) as session:
         session.env["LC_ALL"] = "C.UTF-8"
-        run_once(session, floor)  # warm-up: file caches, fontconfig's cache
-        run_once(session, reader)
-        results = {reader: [], floor: []}
+        for command in commands.values():  # warm-up: file caches, fontconfig's cache
+            run_once(session, command)
+        results = {name: [] for name in commands}
         for _ in range(RUNS):
-            for program in (floor, reader):  # alternate, so that load falls on both alike
-                results[program].append(run_once(session, program))
+            for name, command in commands.items():  # alternate: load falls on all alike
+                results[name].append(run_once(session, command))
 
-    def medians(program):
-        return [statistics.median(run[i] for run in results[program]) for i in range(3)]
+    def medians(name):
+        return [statistics.median(run[i] for run in results[name]) for i in range(3)]
 
-    reader_ms, reader_kib, reader_cpu = medians(reader)
-    floor_ms, floor_kib, floor_cpu = medians(floor)
-    time_ratio = reader_ms / floor_ms
-    memory_ratio = reader_kib / floor_kib
-    for name, program in (("tolvik-reader", reader), ("floor", floor)):
-        runs = ", ".join(f"{ms:.0f} ms/{kib / 1024:.1f} MiB" for ms, kib, _ in results[program])
-        print(f"{name:14} runs: {runs}")
+    floor_ms, floor_kib, floor_cpu = medians("floor")
+    width = max(len(name) for name in commands) + 1
+    for name in commands:
+        runs = ", ".join(f"{ms:.0f} ms/{kib / 1024:.1f} MiB" for ms, kib, _ in results[name])
+        print(f"{name:{width}} runs: {runs}")
     # CPU time is printed beside: on a shared machine the wall-clock start-up swings with
     # the load, the CPU time much less.
-    print(f"{'':14} {'start-up (median)':>18} {'peak RSS (median)':>18} {'CPU (median)':>14}")
-    print(f"{'tolvik-reader':14} {reader_ms:15.1f} ms {reader_kib / 1024:14.1f} MiB"
-          f" {reader_cpu:11.0f} ms")
-    print(f"{'floor':14} {floor_ms:15.1f} ms {floor_kib / 1024:14.1f} MiB {floor_cpu:11.0f} ms")
-    print(f"{'ratio':14} {time_ratio:17.2f}x {memory_ratio:17.2f}x {reader_cpu / floor_cpu:13.2f}x"
-          f"   (targets {TIME_TARGET}x, {MEMORY_TARGET}x)")
-    met = time_ratio <= TIME_TARGET and memory_ratio <= MEMORY_TARGET
-    print("targets met" if met else "TARGET MISSED")
+    print(f"{'':{width}} {'start-up (median)':>18} {'peak RSS (median)':>18} {'CPU (median)':>14}"
+          f" {'ratio to floor':>22}")
+    met = True
+    for name in commands:
+        ms, kib, cpu = medians(name)
+        line = f"{name:{width}} {ms:15.1f} ms {kib / 1024:14.1f} MiB {cpu:11.0f} ms"
+        if name != "floor":
+            time_ratio, memory_ratio = ms / floor_ms, kib / floor_kib
+            line += f" {time_ratio:6.2f}x {memory_ratio:5.2f}x {cpu / floor_cpu:5.2f}x"
+            met = met and time_ratio <= TIME_TARGET and memory_ratio <= MEMORY_TARGET
+        print(line)
+    print(f"targets {TIME_TARGET}x start-up, {MEMORY_TARGET}x memory: " +
+          ("met" if met else "MISSED"))
     return 0 if met else 1
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: startup_bench.py TOLVIK-READER STARTUP-FLOOR")
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    if len(sys.argv) < 3:
+        sys.exit("usage: startup_bench.py TOLVIK-READER STARTUP-FLOOR [READER-OPTION...]")
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3:]))

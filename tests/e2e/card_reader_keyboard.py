@@ -19,6 +19,7 @@ _ROWS = [
 _KEY_SPACE = 57
 _KEY_ENTER = 28
 _KEY_LEFTSHIFT = 42
+_KEY_CAPSLOCK = 58
 _EVDEV_TO_X = 8
 
 
@@ -49,6 +50,13 @@ class CardReaderKeyboard:
 
     def swipe(self, text):
         """Types text followed by Return; returns once the X server has taken every key."""
+        self.type(text)
+        self._key(_KEY_ENTER, True)
+        self._key(_KEY_ENTER, False)
+        self._display.sync()
+
+    def type(self, text):
+        """Types text without Return."""
         for character in text:
             code, shifted = US_KEYS[character]
             if shifted:
@@ -57,8 +65,17 @@ class CardReaderKeyboard:
             self._key(code, False)
             if shifted:
                 self._key(_KEY_LEFTSHIFT, False)
-        self._key(_KEY_ENTER, True)
-        self._key(_KEY_ENTER, False)
+        self._display.sync()
+
+    def toggle_caps_lock(self):
+        """Presses and releases Caps Lock, as the desk's own keyboard would."""
+        self._key(_KEY_CAPSLOCK, True)
+        self._key(_KEY_CAPSLOCK, False)
+        self._display.sync()
+
+    def move_pointer(self, x, y):
+        """Moves the pointer, as a hand on the mouse does."""
+        xtest.fake_input(self._display, X.MotionNotify, x=x, y=y)
         self._display.sync()
 
 

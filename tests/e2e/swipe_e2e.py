@@ -1,6 +1,14 @@
-"""End-to-end test of tolvik-reader: a swipe typed by a card reader on a private X server
-fills the eight boxes and shows the licence's checks in the status bar; with the Thai layout group locked the indicator says so, the
-warning shows, and a swipe changes nothing.
+"""End-to-end test of tolvik-reader on a private X server with no window manager, typed at
+like a card reader and read back through AT-SPI.
+
+Without options: the window takes the keyboard focus itself, so the first swipe after
+start-up fills the eight boxes with the pointer away from the window and shows the licence's
+checks in the status bar; with the Thai layout
+group locked the indicator says so, the warning shows, and a swipe changes nothing.
+
+With --any-layout: the same first swipe, then swipes typed as US key codes fill the boxes
+with the Thai, the German (a dead key on "=", Qt's compose handling active, Caps Lock on) and
+the French AZERTY group locked, while what those layouts type stays out of the boxes.
 
 usage: swipe_e2e.py PATH-TO-tolvik-reader
 """
@@ -33,9 +41,23 @@ EXPECTED = {
     "วันหมดอายุ (Expire date YYMM)": "2512",
     "นายทะเบียนจังหวัด, Issued": "ชัยนาท",
 }
+OTHER_SWIPE = "%^SMITH$JANE$MS.^^?;6007640987654321098=270319921130?+2100 2 87654321 10000?"
+OTHER_EXPECTED = {
+    "เลขที่ใบอนุญาต, NO": "87654321",
+    "ชนิดใบอนุญาต, Type": "ผู้ขับรถทุกประเภทชนิดที่ 1",
+    "เลขประจำตัวประชาชน , Identification Number": "0987654321098",
+    "ชื่อ, Name": "MS. JANE SMITH",
+    "เพศ, Gender": "หญิง",
+    "วันเกิด, Date of Birth (DD/MM/YYYY)": "30/11/1992",
+    "วันหมดอายุ (Expire date YYMM)": "2703",
+    "นายทะเบียนจังหวัด, Issued": "ชัยนาท",
+}
 FIRST_BOX = "เลขที่ใบอนุญาต, NO"
 CID_BOX = "เลขประจำตัวประชาชน , Identification Number"
 INVALID_CID = "เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number"
+# The layouts of the session, in group order.
+LAYOUTS = "us,th,de,fr"
+THAI, GERMAN, FRENCH = 1, 2, 3
 TIMEOUT = 30
 
 failures = []
@@ -48,21 +70,47 @@ def check(condition, message):
     return condition
 
 
-def find_main_window(session, pid):
-    """The main window's id, once it is mapped (xdotool waits for it): the only window the
-    program shows at start-up."""
-    found = subprocess.run(
-        ["timeout", str(TIMEOUT), "xdotool", "search", "--sync", "--onlyvisible",
-         "--pid", str(pid)],
-        env=session.env, capture_output=True, text=True)
-    ids = found.stdout.split()
-    if found.returncode != 0 or not ids:
-        raise RuntimeError(f"the main window did not show: {found.stderr.strip()}")
-    return ids[0]
+def differences(boxes, expected):
+    return {name: (boxes.get(name), value) for name, value in expected.items()
+            if boxes.get(name) != value}
+
+
+class Run:
+    """The program started in the session, its keyboard and its accessible window."""
+
+    def __init__(self, session, argv, env):
+        from accessible_window import AccessibleApplication
+        self.session = session
+        self.env = env
+        self.keyboard = CardReaderKeyboard(env["DISPLAY"])
+        # The pointer far from where the window will be: no focus follows it.
+        self.keyboard.move_pointer(1279, 1023)
+        self.reader = subprocess.Popen(argv, env=env, start_new_session=True)
+        self.app = AccessibleApplication(self.reader.pid)
+
+    def close(self):
+        self.keyboard.close()
+        exit_code = self.reader.poll()
+        self.session.stop(self.reader)
+        check(exit_code is None, "the program ran until the test ended it")
+
+    def lock_group(self, group, indicator):
+        from accessible_window import wait_for
+        lock_group(self.env["DISPLAY"], group)
+        return check(wait_for(lambda: indicator in self.app.label_texts(), TIMEOUT) is not None,
+                     f"the indicator reads {indicator}")
+
+    def swipe_fills(self, swipe, expected, what):
+        from accessible_window import wait_for
+        self.keyboard.swipe(swipe)
+        filled = wait_for(lambda: not differences(self.app.edit_boxes(), expected), TIMEOUT)
+        return check(filled is not None,
+                     what + ("" if filled else
+                             f": (seen, expected) {differences(self.app.edit_boxes(), expected)}"))
 
 
 def expected_checks(today):
-    """The status-bar line of the swipe's checks on that day: born 15 May 1987, licence valid
+    """The status-bar line of SWIPE's checks on that day: born 15 May 1987, licence valid
     until the end of December 2025, identification number with a wrong check digit."""
     age = today.year - 1987 - ((today.month, today.day) < (5, 15))
     month, expiry = (today.year, today.month), (2025, 12)
@@ -75,80 +123,97 @@ def expected_checks(today):
     return " · ".join([f"อายุ {age} ปี, Age {age}", expiry_text, INVALID_CID])
 
 
-def differences(boxes, expected):
-    return {name: (boxes.get(name), value) for name, value in expected.items()
-            if boxes.get(name) != value}
+def first_swipe_without_window_manager(run):
+    from accessible_window import wait_for
+    check(wait_for(lambda: run.app.focused_name() == FIRST_BOX, TIMEOUT) is not None,
+          "with no window manager the licence-number box has the focus at start-up")
+    check("KBD: ENGLISH" in run.app.label_texts(), "the indicator reads KBD: ENGLISH")
+    run.swipe_fills(SWIPE, EXPECTED, "the first swipe fills the eight boxes")
+
+
+def without_option(session, program, env):
+    from accessible_window import wait_for
+    run = Run(session, [program], env)
+    try:
+        day_before = datetime.date.today()
+        first_swipe_without_window_manager(run)
+        # The program judges by its own today: the swipe may have crossed midnight.
+        checks = {expected_checks(day_before), expected_checks(datetime.date.today())}
+        shown = wait_for(lambda: checks & set(run.app.label_texts()), TIMEOUT)
+        check(shown is not None,
+              "the status bar reads the checks" +
+              ("" if shown else f": {run.app.label_texts()}, expected one of {checks}"))
+        description = run.app.edit_box_descriptions().get(CID_BOX)
+        check(description == INVALID_CID,
+              f"the identification-number box warns: {description!r}")
+        # Locking the Thai group: indicator, warning, and no capture.
+        with WindowWatcher(env["DISPLAY"]) as watcher:
+            lock_group(env["DISPLAY"], THAI)
+            tooltip = watcher.wait_for(
+                lambda e: e.kind == "map" and e.override_redirect and
+                "_NET_WM_WINDOW_TYPE_TOOLTIP" in
+                watcher.window_property(e.window, "_NET_WM_WINDOW_TYPE"), TIMEOUT)
+            check(tooltip is not None and watcher.window_pid(tooltip.window) == run.reader.pid,
+                  "a warning tool-tip window of the program shows")
+            if tooltip is not None:
+                gone = watcher.wait_for(
+                    lambda e: e.kind in ("unmap", "destroy") and e.window == tooltip.window,
+                    TIMEOUT)
+                check(gone is not None, "the warning goes away again")
+        check(wait_for(lambda: "KBD: THAI" in run.app.label_texts(), TIMEOUT) is not None,
+              "the indicator reads KBD: THAI")
+
+        before = run.app.edit_boxes()
+        run.keyboard.swipe(OTHER_SWIPE)
+        # The X server delivers the typed keys before the notification of the next group
+        # lock: once the indicator is back to English, the program has seen the whole swipe.
+        run.lock_group(0, "KBD: ENGLISH")
+        after = run.app.edit_boxes()
+        check(after == before and not differences(after, EXPECTED),
+              "a swipe under the Thai layout changes nothing" +
+              ("" if after == before else f": {differences(after, before)}"))
+    finally:
+        run.close()
+
+
+def with_any_layout(session, program, env):
+    from accessible_window import wait_for
+    # Qt's compose handling swallows dead keys ("=" under German) in the edit boxes.
+    run = Run(session, [program, "--any-layout"], dict(env, QT_IM_MODULE="compose"))
+    try:
+        first_swipe_without_window_manager(run)
+
+        run.lock_group(THAI, "KBD: THAI")
+        # "%" empties the boxes; the Thai characters of the keys that follow stay out of them.
+        run.keyboard.type(OTHER_SWIPE[:20])
+        empty = wait_for(lambda: not any(run.app.edit_boxes().values()), TIMEOUT)
+        check(empty is not None, "under Thai the swipe's start empties the boxes and types "
+              f"nothing into them: {run.app.edit_boxes() if not empty else ''}")
+        run.swipe_fills(OTHER_SWIPE[20:], OTHER_EXPECTED,
+                        "under Thai the swipe, read by its key codes, fills the eight boxes")
+
+        run.lock_group(GERMAN, "KBD: GERMAN")
+        # Caps Lock changes what the layout types, not what the reader meant.
+        run.keyboard.toggle_caps_lock()
+        run.swipe_fills(SWIPE, EXPECTED,
+                        "under German with Caps Lock on the swipe fills the eight boxes")
+        run.keyboard.toggle_caps_lock()
+
+        run.lock_group(FRENCH, "KBD: FRENCH")
+        run.swipe_fills(OTHER_SWIPE, OTHER_EXPECTED,
+                        "under French AZERTY the swipe fills the eight boxes")
+    finally:
+        run.close()
 
 
 def main(program):
-    with XSession() as session:
+    with XSession(layouts=LAYOUTS) as session:
         os.environ.update({k: session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
-        from accessible_window import AccessibleApplication, wait_for
-
         env = dict(session.env, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        session.env = env
-        reader = session.start([program])
-        keyboard = CardReaderKeyboard(env["DISPLAY"])
-        try:
-            window = find_main_window(session, reader.pid)
-            subprocess.run(["timeout", str(TIMEOUT), "xdotool", "windowfocus", "--sync", window],
-                           env=env, check=True)
-            app = AccessibleApplication(reader.pid)
-            check(wait_for(lambda: app.focused_name() == FIRST_BOX, TIMEOUT) is not None,
-                  "the licence-number box has the focus")
-            check("KBD: ENGLISH" in app.label_texts(), "the indicator reads KBD: ENGLISH")
-
-            # A swipe with the US layout active fills the eight boxes.
-            day_before = datetime.date.today()
-            keyboard.swipe(SWIPE)
-            filled = wait_for(lambda: not differences(app.edit_boxes(), EXPECTED), TIMEOUT)
-            boxes = app.edit_boxes()
-            check(filled is not None,
-                  "the swipe fills the eight boxes" +
-                  ("" if filled else f": (seen, expected) {differences(boxes, EXPECTED)}"))
-            # The program judges by its own today: the swipe may have crossed midnight.
-            checks = {expected_checks(day_before), expected_checks(datetime.date.today())}
-            shown = wait_for(lambda: checks & set(app.label_texts()), TIMEOUT)
-            check(shown is not None,
-                  "the status bar reads the checks" +
-                  ("" if shown else f": {app.label_texts()}, expected one of {checks}"))
-            description = app.edit_box_descriptions().get(CID_BOX)
-            check(description == INVALID_CID,
-                  f"the identification-number box warns: {description!r}")
-
-            # Locking the Thai group: indicator, warning, and no capture.
-            with WindowWatcher(env["DISPLAY"]) as watcher:
-                lock_group(env["DISPLAY"], 1)
-                tooltip = watcher.wait_for(
-                    lambda e: e.kind == "map" and e.override_redirect and
-                    "_NET_WM_WINDOW_TYPE_TOOLTIP" in
-                    watcher.window_property(e.window, "_NET_WM_WINDOW_TYPE"), TIMEOUT)
-                check(tooltip is not None and watcher.window_pid(tooltip.window) == reader.pid,
-                      "a warning tool-tip window of the program shows")
-                if tooltip is not None:
-                    gone = watcher.wait_for(
-                        lambda e: e.kind in ("unmap", "destroy") and e.window == tooltip.window,
-                        TIMEOUT)
-                    check(gone is not None, "the warning goes away again")
-            check(wait_for(lambda: "KBD: THAI" in app.label_texts(), TIMEOUT) is not None,
-                  "the indicator reads KBD: THAI")
-
-            before = app.edit_boxes()
-            keyboard.swipe(SWIPE)
-            # The X server delivers the typed keys before the notification of the next group
-            # lock: once the indicator is back to English, the program has seen the whole swipe.
+        for scenario in (without_option, with_any_layout):
+            print(f"-- {scenario.__name__}", flush=True)
             lock_group(env["DISPLAY"], 0)
-            check(wait_for(lambda: "KBD: ENGLISH" in app.label_texts(), TIMEOUT) is not None,
-                  "the indicator reads KBD: ENGLISH again")
-            after = app.edit_boxes()
-            check(after == before and not differences(after, EXPECTED),
-                  "a swipe under the Thai layout changes nothing" +
-                  ("" if after == before else f": {differences(after, before)}"))
-        finally:
-            keyboard.close()
-            exit_code = reader.poll()
-            session.stop(reader)
-        check(exit_code is None, "the program ran until the test ended it")
+            scenario(session, program, env)
     return 1 if failures else 0
 
 

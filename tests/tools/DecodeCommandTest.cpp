@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -295,6 +296,56 @@ const std::vector<CommandCase>& CommandCases() {
          "tolvik-decode: Missing value after '--today'.\n"
          "Try 'tolvik-decode --help' for more information.\n",
          2},
+        // Lines typed under a layout, mapped back: a line that cannot be is an error of its
+        // own and the run goes on.
+        {"TypedWithThai",
+         {"--typed-with", "th"},
+         "๔ูฏฯฎ๓๋ฯ็์๓?ฑใููฦวุจจึุภๅ/-ภถุึคตจๅ/-ช/ถๅ/ๅตคึจถๅถฦ๙ๅๅจจ ๅ ๅ/-ภถุึค ๅจจจจฦ\n"
+         "๔ูฏฯ\xff\n๔ู\tฯ\n" +
+             Example + "\n",
+         {},
+         ExampleJson +
+             "{\"error\":\"character U+FFFD at position 5 is typed by no key of the card "
+             "reader under layout th\",\"status\":\"error\"}\n"
+             "{\"error\":\"character U+0009 at position 3 is typed by no key of the card "
+             "reader under layout th\",\"status\":\"error\"}\n"
+             "{\"error\":\"character '^' (U+005E) at position 2 is typed by no key of the card "
+             "reader under layout th\",\"status\":\"error\"}\n",
+         "",
+         1},
+        {"TypedWithTracksShowsNoTracksOfALineNotMappedBack",
+         {"--typed-with", "th(pat)", "--tracks"},
+         "๔_\n",
+         {},
+         "{\"error\":\"character '_' (U+005F) at position 2 is ambiguous under layout th(pat): "
+         "the card reader's '&' or '`'\",\"status\":\"error\"}\n",
+         "",
+         1},
+        {"TypedWithSummaryReportsOnStandardError",
+         {"--typed-with", "ru", "--summary", "--date-separator", "/"},
+         "%:ВЩУ;ОЩРТ;ЬКю::,ж6007641234567890123=251219870515,+1100 1 12345678 10000,\n"
+         "%:ВЩУก\n",
+         {},
+         Summary("/"),
+         "tolvik-decode: standard input:2: character 'ก' (U+0E01) at position 6 is typed by no "
+         "key of the card reader under layout ru\n",
+         1},
+        {"TypedWithUnknownLayout",
+         {"--typed-with", "xx(yy)"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: unknown keyboard layout 'xx(yy)'\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"TypedWithSeveralLayouts",
+         {"--typed-with=us,th"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: unknown keyboard layout 'us,th'\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
     };
     return cases;
 }
@@ -377,11 +428,56 @@ TEST_F(TolvikDecode, ChecksOnlyAddTheirKey) {
     }
 }
 
+// The swipes a real X server typed under the Thai and Russian layouts, with Caps Lock off
+// and on (recorded into tests/data/typed-swipes.tsv), decode as the plain swipes do.
+TEST_F(TolvikDecode, TypedWithGivesThePlainSwipesObjects) {
+    QFile file(TOLVIK_TEST_DATA_DIR "/typed-swipes.tsv");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QByteArray, std::pair<QByteArray, QByteArray>> byLayout; // plain, typed
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (line.startsWith('#') || fields.size() != 4) {
+            continue;
+        }
+        byLayout[fields[0]].first += fields[2] + "\n";
+        byLayout[fields[0]].second += fields[3] + "\n";
+    }
+    ASSERT_EQ(byLayout.size(), 2u);
+    for (const auto& [layout, lines] : byLayout) {
+        SCOPED_TRACE(layout.toStdString());
+        for (const QStringList& options : {QStringList{}, QStringList{"--tracks"}}) {
+            const Result plain = Decode(options, lines.first);
+            const Result typed =
+                Decode(options + QStringList{"--typed-with", layout}, lines.second);
+            EXPECT_EQ(typed.out.toStdString(), plain.out.toStdString());
+            EXPECT_EQ(typed.status, plain.status);
+            EXPECT_EQ(plain.out.count("\"status\":\"ok\""), 4);
+            EXPECT_NE(Decode(options, lines.second).out, plain.out);
+        }
+    }
+}
+
+// A layout that types every reader character as itself changes nothing, not even lines that
+// no reader typed.
+TEST_F(TolvikDecode, TypedWithUsChangesNothing) {
+    const QByteArray input =
+        Example + "\n%DOE\xff JOHN?;60076412\t?\n" + BadDate + "\nก๔ู\n" + NoPlus + "\n";
+    for (const QStringList& options :
+         {QStringList{}, QStringList{"--tracks"}, QStringList{"--summary"}}) {
+        const Result plain = Decode(options, input);
+        const Result typed = Decode(options + QStringList{"--typed-with", "us"}, input);
+        EXPECT_EQ(typed.out.toStdString(), plain.out.toStdString());
+        EXPECT_EQ(typed.err.toStdString(), plain.err.toStdString());
+        EXPECT_EQ(typed.status, plain.status);
+    }
+}
+
 TEST_F(TolvikDecode, HelpListsTheOptions) {
     const Result run = Decode({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"[file...]", "--tracks", "--summary", "--date-separator <C>",
-                               "--checks", "--today <YYYY-MM-DD>", "--version", "--help"}) {
+    for (const char* option :
+         {"[file...]", "--tracks", "--summary", "--date-separator <C>", "--checks",
+          "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }

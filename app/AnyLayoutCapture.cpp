@@ -1,0 +1,40 @@
+#include "app/AnyLayoutCapture.h"
+
+#include "app/TForm2.h"
+#include "app/platform/X11RawKeys.h"
+#include "keymap/KeymapCompiler.h"
+
+#include <QGuiApplication>
+
+namespace tolvik::app {
+
+std::future<keymap::ReaderKeyMap> AnyLayoutCapture::CompileReaderKeys() {
+    return std::async(std::launch::async, [] { return keymap::ReaderKeyMap(); });
+}
+
+std::unique_ptr<AnyLayoutCapture>
+AnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKeys,
+                        QString& message) {
+    std::unique_ptr<AnyLayoutCapture> capture;
+    try {
+        capture.reset(new AnyLayoutCapture(readerKeys.get()));
+    } catch (const keymap::KeymapError& error) {
+        message = QStringLiteral("--any-layout cannot work: %1; running without it")
+                      .arg(QString::fromUtf8(error.what()));
+        return nullptr;
+    }
+    capture->FRawKeys =
+        platform::CreateX11RawKeys([&form](QObject* focus, uint32_t xKeyCode, uint16_t xState) {
+            return form.TakesRawKey(focus, xKeyCode, xState);
+        });
+    if (!capture->FRawKeys) {
+        message = QStringLiteral("--any-layout cannot work on the %1 platform (it needs the key "
+                                 "codes of an X server); running without it")
+                      .arg(QGuiApplication::platformName());
+        return nullptr;
+    }
+    form.EnableAnyLayout(capture->FReaderKeys);
+    return capture;
+}
+
+} // namespace tolvik::app

@@ -1,0 +1,74 @@
+#include "app/ReaderCommandLine.h"
+
+#include "app/BuildInfo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tolvik::app {
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("tolvik-reader", text);
+}
+
+} // namespace
+
+ReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        Tr("Reads Thai driving licences from a magnetic stripe card reader that types like a "
+           "keyboard.\nClick into a box and swipe the card, with the keyboard layout on English or "
+           "with --any-layout."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption anyLayoutOption(
+        QStringLiteral("any-layout"),
+        Tr("Read the swipe right whatever keyboard layout is active (Thai, German, French, "
+           "...): the reader's keys are taken from the X server as key codes and read as on "
+           "the US layout. Needs an X server or XWayland; elsewhere the program says so and "
+           "runs without it."));
+    parser.addOption(anyLayoutOption);
+
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "tolvik-reader: %s (ignored)\n", qPrintable(parser.errorText()));
+    }
+    if (parser.isSet(versionOption)) {
+        parser.showVersion();
+    }
+    if (parser.isSet(helpOption)) {
+        parser.showHelp(0);
+    }
+    ReaderCommandLine line;
+    line.anyLayout = parser.isSet(anyLayoutOption);
+    return line;
+}
+
+} // namespace tolvik::app
+
+namespace tolvik::app {
+
+bool AsksForHelpOrVersion(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ShowHelpOrVersion(int& argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral(TOLVIK_PROGRAM_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVIK_VERSION));
+    ParseReaderCommandLine(QCoreApplication::arguments());
+    std::exit(0);
+}
+
+} // namespace tolvik::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "keymap/LayoutInverse.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace tolvik {
+
+// Maps a swipe typed under a keyboard layout back to what the card reader sent: each
+// character through the layout's inverse to the reader's key, and that key's US character.
+//
+// Caps Lock: a Thai layout ignores it, Latin and Cyrillic layouts flip their letters with it.
+// A swipe holds no character from 0x60 to 0x7E (track 1 holds 0x20 to 0x5F, tracks 2 and 3
+// digits and separators), so when the line mapped back with Caps Lock off holds one, and
+// mapped back with Caps Lock on it holds none, the Caps Lock one is taken.
+class TypedLineRepair {
+public:
+    // The inverse must outlive the repair.
+    explicit TypedLineRepair(const keymap::LayoutInverse& inverse);
+
+    // Whether lines pass unchanged: the layout types every reader character as itself.
+    bool IsIdentity() const { return FIdentity; }
+
+    // Writes the reader's text of line into repaired and gives true; or gives false and in
+    // error a message naming the first character that cannot be mapped back and its position
+    // (from 1, in characters): one no reader key types on the layout (U+FFFD of invalid
+    // UTF-8 among them), or one that two reader keys type.
+    bool Repair(QStringView line, QString& repaired, QString& error);
+
+private:
+    // Maps line back with one Caps Lock state; on failure gives the position (from 0, in code
+    // points) and the character.
+    bool Map(QStringView line, keymap::CapsLock caps, QString& out, qsizetype& failedAt,
+             char32_t& failed) const;
+    QString Message(char32_t failed, qsizetype position, keymap::CapsLock caps) const;
+
+    const keymap::LayoutInverse& FInverse;
+    bool FIdentity;
+    QString FCapsOn; // reused: the line mapped back with Caps Lock on
+};
+
+} // namespace tolvik
