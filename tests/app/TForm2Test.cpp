@@ -75,9 +75,12 @@ private:
     QStringList BoxTexts() const { return test::BoxTexts(*form); }
     void ExpectGoodSwipeShown() const { test::ExpectGoodSwipeShown(*form); }
     // Without a window manager nothing gives the activation back when a dialog closes.
+    // Activates the window again after a dialog. Activation hands the focus back to the
+    // window's focus widget asynchronously, which a loaded machine shows: wait for it too.
     void Reactivate() {
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), form->focusWidget());
     }
     // Makes a fresh window the active one, with its layout on "us" unless told otherwise.
     void OpenWindow(const QString& layoutId = QStringLiteral("us")) {
@@ -564,8 +567,7 @@ private slots:
         }
         QCOMPARE(form->focusWidget(), form->EdtOWNERNAME());
         Reactivate();
-        // The window's activation hands the focus back asynchronously on a loaded machine.
-        QTRY_COMPARE(QApplication::focusWidget(), form->EdtOWNERNAME());
+        QCOMPARE(QApplication::focusWidget(), form->EdtOWNERNAME());
         QCOMPARE(form->Button1()->focusPolicy(), Qt::TabFocus);
         QCOMPARE(form->Button3()->focusPolicy(), Qt::TabFocus);
         // So the next swipe is captured.
