@@ -245,6 +245,41 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
     }
 }
 
+QByteArray TestData(const QString& name) {
+    QFile file(QStringLiteral(TOLVIK_TEST_DATA_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// The swipes of tests/data/golden-swipes.txt (made by make-golden-swipes.py: control
+// characters, quotes, backslashes, invalid UTF-8, astral characters and halves of them, a
+// very long field) give byte for byte the output that tolvik-decode gave when the files
+// beside it were made.
+TEST_F(TolvikDecode, GoldenOutput) {
+    const QByteArray swipes = TestData("golden-swipes.txt");
+    ASSERT_FALSE(swipes.isEmpty());
+    struct Golden {
+        QStringList arguments;
+        QString out;
+        QString err; // empty: nothing on standard error
+    };
+    const Golden goldens[] = {
+        {{}, "golden-swipes.jsonl", {}},
+        {{"--tracks"}, "golden-swipes.tracks.jsonl", {}},
+        {{"--summary", "--date-separator", "/"},
+         "golden-swipes.summary.txt",
+         "golden-swipes.summary.err"},
+    };
+    for (const Golden& golden : goldens) {
+        SCOPED_TRACE(golden.out.toStdString());
+        const Result run = Decode(golden.arguments, swipes);
+        EXPECT_EQ(run.out.toStdString(), TestData(golden.out).toStdString());
+        EXPECT_EQ(run.err.toStdString(),
+                  golden.err.isEmpty() ? std::string() : TestData(golden.err).toStdString());
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 // A swipe's result comes out while the input is still open, e.g. for a card reader typing
 // into a pipe.
 TEST_F(TolvikDecode, AnswersEachSwipeBeforeTheInputEnds) {
