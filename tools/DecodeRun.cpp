@@ -1,43 +1,49 @@
 #include "tools/DecodeRun.h"
 
+#include "tools/SwipeFormat.h"
 #include "tools/SwipeLineReader.h"
+
+#include <unistd.h>
 
 namespace tolvik {
 
 namespace {
 
 // Output is written to out in blocks of about this size.
-constexpr qsizetype WriteBlockSize = 64 * 1024;
+constexpr std::size_t WriteBlockSize = 64 * 1024;
+
+void Write(QFileDevice& device, OutputBuffer& buffer) {
+    if (buffer.GetSize() > 0) {
+        device.write(buffer.GetString(), static_cast<qint64>(buffer.GetSize()));
+        buffer.Clear();
+    }
+}
 
 } // namespace
 
 DecodeRun::DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err)
-    : FOptions(options), FOut(out), FErr(err) {
-    FPending.reserve(WriteBlockSize + 4096);
+    : FOptions(options), FOut(out), FErr(err), FErrIsTerminal(::isatty(err.handle()) == 1) {
+    FPending.Reserve(WriteBlockSize + 4096);
 }
 
 bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     SwipeLineReader lines(input);
     // Results reach a reader on the other end of a pipe before this one waits for input.
     lines.SetBeforeRead([this] { FlushOut(); });
-    QString swipe;
-    while (lines.ReadLine(swipe)) {
-        const SwipeOutcome outcome = FDecoder.Decode(swipe);
+    const QByteArray utf8Name = name.toUtf8();
+    while (lines.ReadLine(FSwipe)) {
+        const SwipeOutcome outcome = FDecoder.Decode(FSwipe);
         const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
         FAllDecoded = FAllDecoded && decoded;
         if (!FOptions.summary) {
-            AppendJsonLine(FPending, FJson.Build(outcome, FDecoder.Reader(), FOptions.tracks));
+            FJson.AppendLine(FPending, outcome, FDecoder.Reader(), FOptions.tracks);
         } else if (decoded) {
             AppendSummaryUtf8(FPending, FDecoder.Reader());
         } else {
-            Report(QStringLiteral("%1:%2: %3")
-                       .arg(name)
-                       .arg(lines.LineNumber())
-                       .arg(FailureReason(outcome)));
+            ReportFailure(utf8Name, lines.LineNumber(), outcome);
         }
-        if (FPending.size() >= WriteBlockSize) {
-            FOut.write(FPending);
-            FPending.resize(0);
+        if (FPending.GetSize() >= WriteBlockSize || FPendingErr.GetSize() >= WriteBlockSize) {
+            WritePending();
         }
     }
     FlushOut();
@@ -48,11 +54,30 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     return true;
 }
 
-void DecodeRun::FlushOut() {
-    if (!FPending.isEmpty()) {
-        FOut.write(FPending);
-        FPending.resize(0);
+void DecodeRun::ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome) {
+    AppendBytes(FPendingErr, "tolvik-decode: ");
+    AppendBytes(FPendingErr, std::string_view(name.data(), static_cast<std::size_t>(name.size())));
+    FPendingErr.Put(':');
+    AppendNumber(FPendingErr, line);
+    AppendBytes(FPendingErr, ": ");
+    AppendFailureReason(FPendingErr, outcome);
+    FPendingErr.Put('\n');
+    if (FErrIsTerminal) {
+        FlushOut();
     }
+}
+
+void DecodeRun::WritePending() {
+    Write(FOut, FPending);
+    if (FPendingErr.GetSize() > 0) {
+        // Messages follow the output before them, which may sit in out's own buffer.
+        FOut.flush();
+        Write(FErr, FPendingErr);
+    }
+}
+
+void DecodeRun::FlushOut() {
+    WritePending();
     FOut.flush();
 }
 

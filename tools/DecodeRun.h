@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tools/OutputBuffer.h"
 #include "tools/SwipeDecoder.h"
-#include "tools/SwipeFormat.h"
+#include "tools/SwipeJsonWriter.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
+#include <string>
 
 namespace tolvik {
 
@@ -17,7 +19,11 @@ struct DecodeOptions {
 };
 
 // Decodes the swipes of one input after another with a single reader and writes each
-// result as it comes, so memory does not grow with the number of swipes.
+// result as it comes, so memory does not grow with the number of swipes. Output and the
+// messages of --summary are gathered and written in large blocks, and both are written
+// before each read of the input, so that a reader on the other end of a pipe gets each
+// answer before the next swipe is waited for. When err is a terminal, each message is
+// written at once, after the output before it.
 class DecodeRun {
 public:
     DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err);
@@ -33,15 +39,22 @@ public:
     void Report(const QString& message);
 
 private:
-    // Hands what was gathered to out and flushes it.
+    // Gathers "tolvik-decode: NAME:LINE: REASON" for a swipe that did not decode.
+    void ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome);
+    // Writes what was gathered for out, then for err.
+    void WritePending();
+    // Writes what was gathered and flushes out.
     void FlushOut();
 
     DecodeOptions FOptions;
     QFileDevice& FOut;
     QFileDevice& FErr;
+    bool FErrIsTerminal;
     SwipeDecoder FDecoder;
-    SwipeJsonBuilder FJson;
-    QByteArray FPending; // output gathered to be written in large blocks
+    SwipeJsonWriter FJson;
+    std::u16string FSwipe; // the line being decoded, its storage kept
+    OutputBuffer FPending;
+    OutputBuffer FPendingErr;
     bool FAllDecoded = true;
 };
 

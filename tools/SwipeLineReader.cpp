@@ -7,7 +7,7 @@ namespace tolvik {
 SwipeLineReader::SwipeLineReader(QIODevice& device, qint64 chunkSize)
     : FDevice(device), FChunkSize(std::max<qint64>(chunkSize, 1)) {}
 
-bool SwipeLineReader::ReadLine(QString& line) {
+bool SwipeLineReader::ReadLine(std::u16string& line) {
     for (;;) {
         // The LF of a CR LF may arrive only with the next read.
         if (FSkipLineFeed && FPos < FBuffer.size()) {
@@ -29,7 +29,7 @@ bool SwipeLineReader::ReadLine(QString& line) {
             FSkipLineFeed = *found == '\r';
             ++FLineNumber;
             if (lineEnd > begin) {
-                line = QString::fromUtf8(data + begin, lineEnd - begin);
+                Decode(QByteArrayView(data + begin, lineEnd - begin), line);
                 return true;
             }
             continue;
@@ -40,7 +40,7 @@ bool SwipeLineReader::ReadLine(QString& line) {
             // A last line without an ending; after a read error it may be cut short.
             if (FPos < FBuffer.size() && !FFailed) {
                 ++FLineNumber;
-                line = QString::fromUtf8(data + FPos, FBuffer.size() - FPos);
+                Decode(QByteArrayView(data + FPos, FBuffer.size() - FPos), line);
                 FPos = FScan = FBuffer.size();
                 return true;
             }
@@ -48,6 +48,13 @@ bool SwipeLineReader::ReadLine(QString& line) {
         }
         Fill();
     }
+}
+
+void SwipeLineReader::Decode(QByteArrayView bytes, std::u16string& line) {
+    line.resize(static_cast<std::size_t>(FDecoder.requiredSpace(bytes.size())));
+    QChar* const begin = reinterpret_cast<QChar*>(line.data());
+    QChar* const end = FDecoder.appendToBuffer(begin, bytes);
+    line.resize(static_cast<std::size_t>(end - begin));
 }
 
 void SwipeLineReader::Fill() {

@@ -60,9 +60,9 @@ QList<QString> ReadAllLines(const QByteArray& bytes, qint64 chunkSize) {
     buffer.open(QIODevice::ReadOnly);
     SwipeLineReader reader(buffer, chunkSize);
     QList<QString> lines;
-    QString line;
+    std::u16string line;
     while (reader.ReadLine(line)) {
-        lines.append(line);
+        lines.append(QString::fromStdU16String(line));
     }
     Check(!reader.Failed(), "line reader failed on a buffer");
     return lines;
