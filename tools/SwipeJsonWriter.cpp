@@ -12,16 +12,24 @@ namespace tolvik {
 
 namespace {
 
-// Whether RapidJSON writes the text otherwise than Qt: it writes control characters with
-// upper-case hex digits (\u001F, Qt: \u001f) and fails on half of a surrogate pair (Qt writes
-// it as \udXXX). Quotes, backslashes and everything else come out alike.
-bool RapidJsonDiffersFromQt(std::u16string_view text) {
+// Whether RapidJSON may write the text otherwise than Qt: it writes control characters with
+// upper-case hex digits (\u001F, Qt: \u001f) and fails on half of a surrogate pair (Qt
+// writes it as \udXXX). One pass without branches, for the common text that has neither.
+bool MayDifferFromQt(std::u16string_view text) {
+    bool suspect = false;
+    for (const char16_t c : text) {
+        suspect |= (c < 0x20) | ((c & 0xF800) == 0xD800);
+    }
+    return suspect;
+}
+
+bool HasControlCharacter(std::u16string_view text) {
     for (const char16_t c : text) {
         if (c < 0x20) {
             return true;
         }
     }
-    return HasLoneSurrogate(text);
+    return false;
 }
 
 // The text as Qt's JSON writer writes a string, quotes included.
@@ -35,20 +43,24 @@ QByteArray QtJsonString(std::u16string_view text) {
 
 // Decimal digits of value, at least width of them, written backwards before end; returns
 // where they start. At most 10 digits for any value.
-char16_t* WriteDigits(char16_t* end, unsigned value, int width) {
+char* WriteDigits(char* end, unsigned value, int width) {
     do {
-        *--end = char16_t(u'0' + value % 10);
+        *--end = char('0' + value % 10);
         value /= 10;
         --width;
     } while (value > 0 || width > 0);
     return end;
 }
 
-rapidjson::SizeType Length(std::u16string_view text) {
-    return static_cast<rapidjson::SizeType>(text.size());
-}
-
 } // namespace
+
+void SwipeJsonWriter::Writer::PlainString(std::string_view text) {
+    Prefix(rapidjson::kStringType);
+    os_->Put('"');
+    std::memcpy(os_->Push(text.size()), text.data(), text.size());
+    os_->Put('"');
+    EndValue(true);
+}
 
 void SwipeJsonWriter::Writer::WrittenString(std::string_view json) {
     Prefix(rapidjson::kStringType);
@@ -56,28 +68,49 @@ void SwipeJsonWriter::Writer::WrittenString(std::string_view json) {
     EndValue(true);
 }
 
-void SwipeJsonWriter::Key(std::u16string_view key) {
+void SwipeJsonWriter::Key(std::string_view key) {
     assert(FLastKey < key && "keys are written in sorted order");
+    assert(key.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string_view::npos);
     FLastKey = key;
-    FWriter.Key(key.data(), Length(key));
+    FWriter.PlainString(key);
 }
 
-void SwipeJsonWriter::Text(std::u16string_view key, std::u16string_view text) {
+void SwipeJsonWriter::String(std::u16string_view text) {
+    if (MayDifferFromQt(text) && (HasControlCharacter(text) || HasLoneSurrogate(text))) {
+        const QByteArray json = QtJsonString(text);
+        FWriter.WrittenString(
+            std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
+        return;
+    }
+    FWriter.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void SwipeJsonWriter::Text(std::string_view key, std::u16string_view text) {
     Key(key);
     String(text);
 }
 
-void SwipeJsonWriter::String(std::u16string_view text) {
-    if (RapidJsonDiffersFromQt(text)) {
-        const QByteArray json = QtJsonString(text);
-        FWriter.WrittenString(
-            std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
-    } else {
-        FWriter.String(text.data(), Length(text));
+void SwipeJsonWriter::CodeText(std::string_view key, std::u16string_view text, Repeat& last) {
+    Key(key);
+    if (last.valid && last.text == text) {
+        FWriter.WrittenString(last.json);
+        return;
     }
+    const std::size_t begin = FOut->GetSize();
+    String(text);
+    // The string starts at its quote: the ':' before it belongs to the key.
+    const std::string_view written(FOut->GetString() + begin, FOut->GetSize() - begin);
+    last.text.assign(text);
+    last.json.assign(written.substr(written.find('"')));
+    last.valid = true;
 }
 
-void SwipeJsonWriter::BirthDate(std::u16string_view key, const TDate& date) {
+void SwipeJsonWriter::Status(std::string_view status) {
+    Key("status");
+    FWriter.PlainString(status);
+}
+
+void SwipeJsonWriter::BirthDate(std::string_view key, const TDate& date) {
     Key(key);
     if (date == MissingDate) {
         FWriter.Null();
@@ -85,17 +118,17 @@ void SwipeJsonWriter::BirthDate(std::u16string_view key, const TDate& date) {
     }
     // The reader's dates are valid (years 1 to 9999) or the missing date; the buffer still
     // holds any three numbers.
-    char16_t text[32];
-    char16_t* const end = text + std::size(text);
-    char16_t* begin = WriteDigits(end, unsigned(date.Day), 2);
-    *--begin = u'-';
+    char text[32];
+    char* const end = text + std::size(text);
+    char* begin = WriteDigits(end, unsigned(date.Day), 2);
+    *--begin = '-';
     begin = WriteDigits(begin, unsigned(date.Month), 2);
-    *--begin = u'-';
+    *--begin = '-';
     begin = WriteDigits(begin, unsigned(date.Year), 4);
-    FWriter.String(begin, static_cast<rapidjson::SizeType>(end - begin));
+    FWriter.PlainString(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
-void SwipeJsonWriter::Tracks(std::u16string_view key, const TCardData& card) {
+void SwipeJsonWriter::Tracks(std::string_view key, const TCardData& card) {
     Key(key);
     FWriter.StartArray();
     for (const TTrackData* track : {&card.TrackData1, &card.TrackData2, &card.TrackData3}) {
@@ -109,21 +142,22 @@ void SwipeJsonWriter::Tracks(std::u16string_view key, const TCardData& card) {
 }
 
 void SwipeJsonWriter::OkObject(const TDrivingLicenseInfo& info) {
-    BirthDate(u"birthdate", info.BIRTHDATE);
-    Text(u"cid", info.CID);
-    Text(u"country", info.COUNTRY);
-    Text(u"driving_no", info.DRIVING_NO);
-    Text(u"driving_type", info.DRIVING_TYPE);
-    Text(u"expire_date", info.EXPIRE_DATE);
-    Text(u"issue_by", info.ISSUE_BY);
-    Text(u"ownername", info.OWNERNAME);
-    Text(u"sex", info.SEX);
-    Text(u"status", u"ok");
+    BirthDate("birthdate", info.BIRTHDATE);
+    Text("cid", info.CID);
+    CodeText("country", info.COUNTRY, FCountry);
+    Text("driving_no", info.DRIVING_NO);
+    CodeText("driving_type", info.DRIVING_TYPE, FDrivingType);
+    Text("expire_date", info.EXPIRE_DATE);
+    CodeText("issue_by", info.ISSUE_BY, FIssueBy);
+    Text("ownername", info.OWNERNAME);
+    CodeText("sex", info.SEX, FSex);
+    Status("ok");
 }
 
 void SwipeJsonWriter::AppendLine(OutputBuffer& out, const SwipeOutcome& outcome,
                                  const TTolvikMagneticStripeReader& reader, bool withTracks) {
     FWriter.Reset(out);
+    FOut = &out;
     FLastKey = {};
     FWriter.StartObject();
     switch (outcome.status) {
@@ -131,18 +165,18 @@ void SwipeJsonWriter::AppendLine(OutputBuffer& out, const SwipeOutcome& outcome,
         OkObject(reader.DrivingLicenseInfo());
         break;
     case SwipeOutcome::Status::Incomplete:
-        Key(u"missing_track");
+        Key("missing_track");
         FWriter.Int(outcome.missingTrack);
-        Text(u"status", u"incomplete");
+        Status("incomplete");
         withTracks = false; // its tracks are not all this swipe's
         break;
     case SwipeOutcome::Status::Error:
-        Text(u"error", outcome.error);
-        Text(u"status", u"error");
+        Text("error", outcome.error);
+        Status("error");
         break;
     }
     if (withTracks) {
-        Tracks(u"tracks", reader.CardData());
+        Tracks("tracks", reader.CardData());
     }
     FWriter.EndObject();
     out.Put('\n');

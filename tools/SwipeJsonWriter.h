@@ -5,6 +5,7 @@
 
 #include <rapidjson/encodings.h>
 #include <rapidjson/writer.h>
+#include <string>
 #include <string_view>
 
 namespace tolvik {
@@ -15,10 +16,12 @@ namespace tolvik {
 // "error"; with tracks, "tracks" holds the split fields of tracks 1 to 3 (not for
 // "incomplete").
 //
-// RapidJSON's writer takes the reader's UTF-16 texts as they are and writes their UTF-8
-// straight into the output buffer, so a swipe costs no allocation once the buffers are warm.
-// Texts are escaped as they have always been (Qt's form): the few that RapidJSON would write
-// otherwise, with control characters or halves of surrogate pairs, are escaped by Qt.
+// RapidJSON's writer takes the reader's UTF-16 texts as they are, escapes them and writes
+// their UTF-8 straight into the output buffer, so a swipe costs no allocation once the
+// buffers are warm. The texts of the code tables (sex, class, province, country) mostly
+// repeat from swipe to swipe: such a key's JSON is kept and copied while its text stays the
+// same. Texts are escaped as they have always been (Qt's form): the few that RapidJSON would
+// write otherwise, with control characters or halves of surrogate pairs, are escaped by Qt.
 class SwipeJsonWriter {
 public:
     SwipeJsonWriter() = default;
@@ -29,26 +32,37 @@ public:
                     const TTolvikMagneticStripeReader& reader, bool withTracks);
 
 private:
-    using Utf16ToUtf8Writer =
-        rapidjson::Writer<OutputBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<char>>;
-
-    // RapidJSON's writer, and a string value written as JSON elsewhere.
-    class Writer : public Utf16ToUtf8Writer {
+    // RapidJSON's writer, which also takes strings that need no escaping as they are.
+    class Writer : public rapidjson::Writer<OutputBuffer, rapidjson::UTF16<char16_t>,
+                                            rapidjson::UTF8<char>> {
     public:
-        void WrittenString(std::string_view json);
+        void PlainString(std::string_view text);
+        void WrittenString(std::string_view json); // already in JSON form, quotes included
     };
 
-    // Keys must come in sorted order (checked in debug builds); each value follows its key.
-    void Key(std::u16string_view key);
+    // The last text of one key and the JSON written for it.
+    struct Repeat {
+        std::u16string text;
+        std::string json;
+        bool valid = false;
+    };
+
+    // An object's keys, in sorted order (checked in debug builds): plain ASCII names. Each
+    // value follows its key.
+    void Key(std::string_view key);
     void String(std::u16string_view text);
-    void Text(std::u16string_view key, std::u16string_view text);
-    void BirthDate(std::u16string_view key, const TDate& date);
-    void Tracks(std::u16string_view key, const TCardData& card);
+    void Text(std::string_view key, std::u16string_view text);
+    void CodeText(std::string_view key, std::u16string_view text, Repeat& last);
+    void BirthDate(std::string_view key, const TDate& date);
+    void Tracks(std::string_view key, const TCardData& card);
+    void Status(std::string_view status);
 
     void OkObject(const TDrivingLicenseInfo& info);
 
     Writer FWriter;
-    std::u16string_view FLastKey; // of the object being written
+    OutputBuffer* FOut = nullptr;
+    std::string_view FLastKey; // of the object being written
+    Repeat FSex, FDrivingType, FIssueBy, FCountry;
 };
 
 } // namespace tolvik
