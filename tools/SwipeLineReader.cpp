@@ -1,6 +1,7 @@
 #include "tools/SwipeLineReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tolvik {
 
@@ -20,8 +21,7 @@ bool SwipeLineReader::ReadLine(std::u16string& line) {
 
         const char* data = FBuffer.constData();
         const char* end = data + FBuffer.size();
-        const char* found =
-            std::find_if(data + FScan, end, [](char c) { return c == '\n' || c == '\r'; });
+        const char* found = data + FindLineEnd();
         if (found != end) {
             const qsizetype lineEnd = found - data;
             const qsizetype begin = FPos;
@@ -50,6 +50,19 @@ bool SwipeLineReader::ReadLine(std::u16string& line) {
     }
 }
 
+qsizetype SwipeLineReader::FindLineEnd() {
+    // memchr looks at many bytes a step. Lines mostly end in LF alone, so a CR is looked for
+    // only before the next LF, which is kept: lines ending in a lone CR do not search the
+    // rest of the buffer for an LF each time.
+    const char* data = FBuffer.constData();
+    if (FLineFeedAt < FScan) {
+        const void* lf = std::memchr(data + FScan, '\n', std::size_t(FBuffer.size() - FScan));
+        FLineFeedAt = lf ? static_cast<const char*>(lf) - data : FBuffer.size();
+    }
+    const void* cr = std::memchr(data + FScan, '\r', std::size_t(FLineFeedAt - FScan));
+    return cr ? static_cast<const char*>(cr) - data : FLineFeedAt;
+}
+
 void SwipeLineReader::Decode(QByteArrayView bytes, std::u16string& line) {
     line.resize(static_cast<std::size_t>(FDecoder.requiredSpace(bytes.size())));
     QChar* const begin = reinterpret_cast<QChar*>(line.data());
@@ -63,6 +76,7 @@ void SwipeLineReader::Fill() {
         FScan -= FPos;
         FPos = 0;
     }
+    FLineFeedAt = -1; // the buffer grows: an LF may come now
     if (FBeforeRead) {
         FBeforeRead();
     }

@@ -35,13 +35,16 @@ public:
 
 private:
     void Fill();
+    qsizetype FindLineEnd(); // of the first LF or CR from FScan, or the buffer's size
     void Decode(QByteArrayView bytes, std::u16string& line);
 
     QIODevice& FDevice;
     qint64 FChunkSize;
     QByteArray FBuffer;
-    qsizetype FPos = 0;  // start of the line being assembled
-    qsizetype FScan = 0; // where the search for a line end goes on
+    qsizetype FPos = 0;         // start of the line being assembled
+    qsizetype FScan = 0;        // where the search for a line end goes on
+    qsizetype FLineFeedAt = -1; // the first LF from FScan, the buffer's size for none; -1:
+                                // not looked for since the buffer last changed
     bool FSkipLineFeed = false;
     bool FAtEnd = false;
     bool FFailed = false;
