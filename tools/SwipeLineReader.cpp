@@ -72,7 +72,11 @@ void SwipeLineReader::Decode(QByteArrayView bytes, std::u16string& line) {
 
 void SwipeLineReader::Fill() {
     if (FPos > 0) {
-        FBuffer.remove(0, FPos);
+        // Moved down by hand: QByteArray::remove would leave the room at the front, and the
+        // read below would then reallocate.
+        const qsizetype rest = FBuffer.size() - FPos;
+        std::memmove(FBuffer.data(), FBuffer.constData() + FPos, std::size_t(rest));
+        FBuffer.resize(rest);
         FScan -= FPos;
         FPos = 0;
     }
