@@ -3,7 +3,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,6 +66,8 @@ protected:
         Write("c.txt", Example + "\r" + Example + "\r");
         Write("many.txt", ManyLines);
         Write("many-incomplete.txt", ManyIncomplete);
+        Write("odd%1%2.txt", "no track here\n");
+        Write("mixed.txt", Example + "\n" + BadDate + "\n" + Example + "\n" + NoPlus + "\n");
     }
 
     void Write(const QString& name, const QByteArray& data) {
@@ -164,6 +173,14 @@ const std::vector<CommandCase>& CommandCases() {
          {},
          Summary("."),
          "tolvik-decode: {dir}/b.txt:1: incomplete swipe: track 1 not found\n",
+         1},
+        // Percent signs in a name are the name's own.
+        {"SummaryNamesAFileWithPercentSigns",
+         {"--summary", "{dir}/odd%1%2.txt"},
+         "",
+         {},
+         "",
+         "tolvik-decode: {dir}/odd%1%2.txt:1: incomplete swipe: track 1 not found\n",
          1},
         {"SummarySeparatorFromTheLocale",
          {"--summary"},
@@ -278,6 +295,57 @@ TEST_F(TolvikDecode, GoldenOutput) {
                   golden.err.isEmpty() ? std::string() : TestData(golden.err).toStdString());
         EXPECT_EQ(run.status, 1);
     }
+}
+
+// Standard output and standard error on one terminal, as a user at a console sees them: each
+// message comes right after the output of the swipes before it.
+TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
+    int master = -1;
+    int slave = -1;
+    termios raw{};
+    cfmakeraw(&raw); // no CR added to each LF
+    ASSERT_EQ(openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    const QByteArray file = (Dir() + "/mixed.txt").toLocal8Bit();
+    char program[] = TOLVIK_DECODE_PATH;
+    char summary[] = "--summary";
+    char separator[] = "--date-separator=/";
+    char* argv[] = {program, summary, separator, const_cast<char*>(file.constData()), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave); // the master reads EOF (EIO) once the child has closed its side
+    ASSERT_EQ(spawned, 0);
+
+    QByteArray seen;
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 30000) <= 0) {
+            ADD_FAILURE() << "no end of output";
+            break;
+        }
+        char chunk[4096];
+        const ssize_t count = read(master, chunk, sizeof chunk);
+        if (count <= 0) {
+            break;
+        }
+        seen.append(chunk, count);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    EXPECT_EQ(seen.toStdString(),
+              (Summary("/") + "tolvik-decode: " + file + ":2: Invalid argument to date encode\n" +
+               Summary("/") + "tolvik-decode: " + file +
+               ":4: incomplete swipe: track 3 not found\n")
+                  .toStdString());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 // A swipe's result comes out while the input is still open, e.g. for a card reader typing
