@@ -69,9 +69,11 @@ void SwipeJsonWriter::Writer::WrittenString(std::string_view json) {
 }
 
 void SwipeJsonWriter::Key(std::string_view key) {
-    assert(FLastKey < key && "keys are written in sorted order");
     assert(key.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string_view::npos);
-    FLastKey = key;
+    if (FWriter.InOuterObject()) {
+        assert(FLastKey < key && "the swipe's keys are written in sorted order");
+        FLastKey = key;
+    }
     FWriter.PlainString(key);
 }
 

@@ -38,6 +38,8 @@ private:
     public:
         void PlainString(std::string_view text);
         void WrittenString(std::string_view json); // already in JSON form, quotes included
+        // Whether what is written now goes straight into the swipe's object.
+        bool InOuterObject() const { return level_stack_.GetSize() == sizeof(Level); }
     };
 
     // The last text of one key and the JSON written for it.
@@ -47,8 +49,8 @@ private:
         bool valid = false;
     };
 
-    // An object's keys, in sorted order (checked in debug builds): plain ASCII names. Each
-    // value follows its key.
+    // Keys are plain ASCII names; those of the swipe's object come in sorted order (checked
+    // in debug builds). Each value follows its key.
     void Key(std::string_view key);
     void String(std::u16string_view text);
     void Text(std::string_view key, std::u16string_view text);
@@ -61,7 +63,7 @@ private:
 
     Writer FWriter;
     OutputBuffer* FOut = nullptr;
-    std::string_view FLastKey; // of the object being written
+    std::string_view FLastKey; // of the swipe's object
     Repeat FSex, FDrivingType, FIssueBy, FCountry;
 };
 
