@@ -1,5 +1,6 @@
 #include "cardreader/MagneticStripeReader.h"
 
+#include "cardreader/ConvertError.h"
 #include "cardreader/TextUtils.h"
 
 #include <stdexcept>
@@ -41,6 +42,12 @@ std::uint32_t TTolvikMagneticStripeReader::GetActiveKeyboardLayout() const {
 }
 
 void TTolvikMagneticStripeReader::Process() {
+    if (const std::optional<std::u16string_view> error = TryProcess()) {
+        throw EConvertError(std::u16string(*error));
+    }
+}
+
+std::optional<std::u16string_view> TTolvikMagneticStripeReader::TryProcess() {
     FTracksFound = 0;
     UpperCaseInPlace(FRawText);
     if (FOnAfterReadCard) {
@@ -58,17 +65,17 @@ void TTolvikMagneticStripeReader::Process() {
 
     std::u16string_view rest = FRawText;
     if (!CutTrack(rest, FFormatTrack1, RawDataTrack1)) {
-        return;
+        return std::nullopt;
     }
     SplitTrack(1);
     FTracksFound = 1;
     if (!CutTrack(rest, FFormatTrack2, RawDataTrack2)) {
-        return;
+        return std::nullopt;
     }
     SplitTrack(2);
     FTracksFound = 2;
     if (!CutTrack(rest, FFormatTrack3, RawDataTrack3)) {
-        return;
+        return std::nullopt;
     }
     SplitTrack(3);
     FTracksFound = 3;
@@ -77,7 +84,9 @@ void TTolvikMagneticStripeReader::Process() {
     // impossible birth date leaves the previous card's record whole.
     DecodeCID(FDecoding);
     DecodeSex(FDecoding);
-    DecodeBirthDate(FDecoding);
+    if (!DecodeBirthDate(FDecoding)) {
+        return SDateEncodeError;
+    }
     DecodeOwnerName(FDecoding);
     DecodeDrivingType(FDecoding);
     DecodeDrivingNo(FDecoding);
@@ -92,6 +101,7 @@ void TTolvikMagneticStripeReader::Process() {
         const TTolvikOnReadCardSuccess handler = FOnReadCardSuccess;
         handler(*this, FDrivingLicenseInfo);
     }
+    return std::nullopt;
 }
 
 bool TTolvikMagneticStripeReader::CutTrack(std::u16string_view& rest, const TFormatTrack& format,

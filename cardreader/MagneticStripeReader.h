@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvik {
@@ -36,7 +38,8 @@ public:
     void SetFormatTrack3(const TFormatTrack& value) { FFormatTrack3 = value; }
 
     const std::u16string& RawText() const { return FRawText; }
-    void SetRawText(std::u16string value) { FRawText = std::move(value); }
+    // Copied into the reader's own text, whose storage is kept from swipe to swipe.
+    void SetRawText(std::u16string_view value) { FRawText.assign(value); }
 
     const TDrivingLicenseInfo& DrivingLicenseInfo() const { return FDrivingLicenseInfo; }
     void SetDrivingLicenseInfo(TDrivingLicenseInfo value) {
@@ -67,6 +70,13 @@ public:
     // EConvertError and leaves the previous licence and summary in place.
     void Process();
 
+    // Process without the throw: an impossible birth date leaves the reader as Process
+    // leaves it and gives the message Process raises as EConvertError (static text);
+    // nothing for a decoded swipe or a missing track. For callers that meet many bad cards,
+    // where an exception costs more than the swipe. Errors of the event handlers still
+    // propagate.
+    [[nodiscard]] std::optional<std::u16string_view> TryProcess();
+
     // The platform's active keyboard layout, high 16 bits of its handle: asked of the
     // query set with SetKeyboardLayoutQuery, 0 while none is set. Part of the reader's
     // interface only: neither the reader nor the programs call it.
@@ -81,7 +91,8 @@ private:
 
     void DecodeCID(TDrivingLicenseInfo& info) const;
     void DecodeSex(TDrivingLicenseInfo& info) const;
-    void DecodeBirthDate(TDrivingLicenseInfo& info) const;
+    // False, with the record's birth date untouched, when the date is impossible.
+    [[nodiscard]] bool DecodeBirthDate(TDrivingLicenseInfo& info) const;
     void DecodeOwnerName(TDrivingLicenseInfo& info) const;
     void DecodeDrivingType(TDrivingLicenseInfo& info) const;
     void DecodeDrivingNo(TDrivingLicenseInfo& info) const;

@@ -1,5 +1,6 @@
 // The reader's field decoders: fixed fields, fixed character positions, a length check on
 // the trimmed field, characters taken from the field as held.
+#include "cardreader/Date.h"
 #include "cardreader/DrivingLicSysUtils.h"
 #include "cardreader/IntegerConversion.h"
 #include "cardreader/MagneticStripeReader.h"
@@ -44,17 +45,22 @@ void TTolvikMagneticStripeReader::DecodeSex(TDrivingLicenseInfo& info) const {
     TakeCodeText(info.SEX, field, 1, 0, field.size());
 }
 
-void TTolvikMagneticStripeReader::DecodeBirthDate(TDrivingLicenseInfo& info) const {
+bool TTolvikMagneticStripeReader::DecodeBirthDate(TDrivingLicenseInfo& info) const {
     const std::u16string& field = FCardData.TrackData2[1];
     if (!HasLength(field, 12)) {
         info.BIRTHDATE = MissingDate;
-        return;
+        return true;
     }
     const std::u16string_view digits = std::u16string_view(field).substr(4, 8);
     const int year = TryStrToInt(digits.substr(0, 4)).value_or(1899);
     const int month = TryStrToInt(digits.substr(4, 2)).value_or(12);
     const int day = TryStrToInt(digits.substr(6, 2)).value_or(31);
-    info.BIRTHDATE = EncodeDate(year, month, day);
+    // EncodeDate's check without its exception, which would cost more than the whole swipe.
+    if (!IsValidDate(year, month, day)) {
+        return false;
+    }
+    info.BIRTHDATE = TDate{year, month, day};
+    return true;
 }
 
 void TTolvikMagneticStripeReader::DecodeOwnerName(TDrivingLicenseInfo& info) const {

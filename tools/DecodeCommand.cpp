@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace tolvik {
 
@@ -183,10 +184,12 @@ int RunDecodeCommandLine(const DecodeCommandLine& line, QFile& out, QFile& err) 
 } // namespace
 
 int RunDecodeCommand(const QStringList& arguments) {
+    // On the descriptors, unbuffered: output is gathered in large blocks already, and each
+    // goes to the system in one write rather than through C's stream buffer.
     QFile out;
     QFile err;
-    out.open(stdout, QIODevice::WriteOnly);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
 
     const std::optional<DecodeCommandLine> line = ParseDecodeCommandLine(arguments, err);
     if (!line) {

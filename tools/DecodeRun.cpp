@@ -2,20 +2,30 @@
 
 #include "cardreader/LicenseChecks.h"
 #include "tools/LicenseChecksOutput.h"
+#include "tools/SwipeFormat.h"
 #include "tools/SwipeLineReader.h"
+
+#include <unistd.h>
 
 namespace tolvik {
 
 namespace {
 
 // Output is written to out in blocks of about this size.
-constexpr qsizetype WriteBlockSize = 64 * 1024;
+constexpr std::size_t WriteBlockSize = 64 * 1024;
+
+void Write(QFileDevice& device, OutputBuffer& buffer) {
+    if (buffer.GetSize() > 0) {
+        device.write(buffer.GetString(), static_cast<qint64>(buffer.GetSize()));
+        buffer.Clear();
+    }
+}
 
 } // namespace
 
 DecodeRun::DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err)
-    : FOptions(options), FOut(out), FErr(err) {
-    FPending.reserve(WriteBlockSize + 4096);
+    : FOptions(options), FOut(out), FErr(err), FErrIsTerminal(::isatty(err.handle()) == 1) {
+    FPending.Reserve(WriteBlockSize + 4096);
     // A layout that types every reader character as itself changes no line.
     if (FOptions.typedWith != nullptr) {
         FRepair.emplace(*FOptions.typedWith);
@@ -25,55 +35,28 @@ DecodeRun::DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err)
     }
 }
 
-void DecodeRun::ReportUnrepaired(const QString& message, const QString& name, qint64 lineNumber) {
-    FAllDecoded = false;
-    if (FOptions.summary) {
-        Report(QStringLiteral("%1:%2: %3").arg(name).arg(lineNumber).arg(message));
-        return;
-    }
-    // The line never reached the reader: no tracks to show.
-    SwipeOutcome outcome;
-    outcome.status = SwipeOutcome::Status::Error;
-    outcome.error = message;
-    AppendJsonLine(FPending, FJson.Build(outcome, FDecoder.Reader(), false));
-}
-
 bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     SwipeLineReader lines(input);
     // Results reach a reader on the other end of a pipe before this one waits for input.
     lines.SetBeforeRead([this] { FlushOut(); });
-    QString swipe;
-    while (lines.ReadLine(swipe)) {
-        if (FRepair && !FRepair->Repair(swipe, FRepaired, FRepairError)) {
-            ReportUnrepaired(FRepairError, name, lines.LineNumber());
-            continue;
-        }
-        const SwipeOutcome outcome = FDecoder.Decode(FRepair ? FRepaired : swipe);
-        const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
-        FAllDecoded = FAllDecoded && decoded;
-        const bool withChecks = FOptions.checks && decoded;
-        if (!FOptions.summary) {
-            QJsonObject object = FJson.Build(outcome, FDecoder.Reader(), FOptions.tracks);
-            if (withChecks) {
-                AddChecks(object,
-                          CheckLicense(FDecoder.Reader().DrivingLicenseInfo(), FOptions.today));
+    const QByteArray utf8Name = name.toUtf8();
+    while (lines.ReadLine(FSwipe)) {
+        if (FRepair && !FRepair->Repair(FSwipe, FRepaired, FRepairError)) {
+            // The line never reached the reader: no tracks to show.
+            SwipeOutcome outcome;
+            outcome.status = SwipeOutcome::Status::Error;
+            outcome.error = FRepairError;
+            FAllDecoded = false;
+            if (FOptions.summary) {
+                ReportFailure(utf8Name, lines.LineNumber(), outcome);
+            } else {
+                FJson.AppendLine(FPending, outcome, FDecoder.Reader(), false);
             }
-            AppendJsonLine(FPending, object);
-        } else if (withChecks) {
-            AppendSummaryWithChecksUtf8(
-                FPending, FDecoder.Reader(),
-                CheckLicense(FDecoder.Reader().DrivingLicenseInfo(), FOptions.today));
-        } else if (decoded) {
-            AppendSummaryUtf8(FPending, FDecoder.Reader());
         } else {
-            Report(QStringLiteral("%1:%2: %3")
-                       .arg(name)
-                       .arg(lines.LineNumber())
-                       .arg(FailureReason(outcome)));
+            DecodeLine(FRepair ? FRepaired : FSwipe, utf8Name, lines.LineNumber());
         }
-        if (FPending.size() >= WriteBlockSize) {
-            FOut.write(FPending);
-            FPending.resize(0);
+        if (FPending.GetSize() >= WriteBlockSize || FPendingErr.GetSize() >= WriteBlockSize) {
+            WritePending();
         }
     }
     FlushOut();
@@ -84,11 +67,50 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     return true;
 }
 
-void DecodeRun::FlushOut() {
-    if (!FPending.isEmpty()) {
-        FOut.write(FPending);
-        FPending.resize(0);
+void DecodeRun::DecodeLine(std::u16string_view swipe, QByteArrayView name, qint64 line) {
+    const SwipeOutcome outcome = FDecoder.Decode(swipe);
+    const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
+    FAllDecoded = FAllDecoded && decoded;
+    std::optional<TLicenseChecks> checks;
+    if (decoded && FOptions.checks) {
+        checks = CheckLicense(FDecoder.Reader().DrivingLicenseInfo(), FOptions.today);
     }
+    if (!FOptions.summary) {
+        FJson.AppendLine(FPending, outcome, FDecoder.Reader(), FOptions.tracks,
+                         checks ? &*checks : nullptr);
+    } else if (checks) {
+        AppendSummaryWithChecksUtf8(FPending, FDecoder.Reader(), *checks);
+    } else if (decoded) {
+        AppendSummaryUtf8(FPending, FDecoder.Reader());
+    } else {
+        ReportFailure(name, line, outcome);
+    }
+}
+
+void DecodeRun::ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome) {
+    AppendBytes(FPendingErr, "tolvik-decode: ");
+    AppendBytes(FPendingErr, std::string_view(name.data(), static_cast<std::size_t>(name.size())));
+    FPendingErr.Put(':');
+    AppendNumber(FPendingErr, line);
+    AppendBytes(FPendingErr, ": ");
+    AppendFailureReason(FPendingErr, outcome);
+    FPendingErr.Put('\n');
+    if (FErrIsTerminal) {
+        FlushOut();
+    }
+}
+
+void DecodeRun::WritePending() {
+    Write(FOut, FPending);
+    if (FPendingErr.GetSize() > 0) {
+        // Messages follow the output before them, which may sit in out's own buffer.
+        FOut.flush();
+        Write(FErr, FPendingErr);
+    }
+}
+
+void DecodeRun::FlushOut() {
+    WritePending();
     FOut.flush();
 }
 

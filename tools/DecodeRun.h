@@ -1,15 +1,17 @@
 #pragma once
 
 #include "cardreader/Date.h"
+#include "tools/OutputBuffer.h"
 #include "tools/SwipeDecoder.h"
-#include "tools/SwipeFormat.h"
+#include "tools/SwipeJsonWriter.h"
 #include "tools/TypedLineRepair.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace tolvik {
 
@@ -24,7 +26,11 @@ struct DecodeOptions {
 };
 
 // Decodes the swipes of one input after another with a single reader and writes each
-// result as it comes, so memory does not grow with the number of swipes.
+// result as it comes, so memory does not grow with the number of swipes. Output and the
+// messages of --summary are gathered and written in large blocks, and both are written
+// before each read of the input, so that a reader on the other end of a pipe gets each
+// answer before the next swipe is waited for. When err is a terminal, each message is
+// written at once, after the output before it.
 class DecodeRun {
 public:
     DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err);
@@ -40,20 +46,27 @@ public:
     void Report(const QString& message);
 
 private:
-    // Writes the outcome of a line that could not be mapped back to the reader's text.
-    void ReportUnrepaired(const QString& message, const QString& name, qint64 lineNumber);
-    // Hands what was gathered to out and flushes it.
+    // Decodes one swipe, the LINE-th of input NAME, and gathers its output.
+    void DecodeLine(std::u16string_view swipe, QByteArrayView name, qint64 line);
+    // Gathers "tolvik-decode: NAME:LINE: REASON" for a swipe that did not decode.
+    void ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome);
+    // Writes what was gathered for out, then for err.
+    void WritePending();
+    // Writes what was gathered and flushes out.
     void FlushOut();
 
     DecodeOptions FOptions;
     QFileDevice& FOut;
     QFileDevice& FErr;
+    bool FErrIsTerminal;
     SwipeDecoder FDecoder;
-    SwipeJsonBuilder FJson;
+    SwipeJsonWriter FJson;
+    std::u16string FSwipe; // the line being decoded, its storage kept
     std::optional<TypedLineRepair> FRepair;
-    QString FRepaired;
-    QString FRepairError;
-    QByteArray FPending; // output gathered to be written in large blocks
+    std::u16string FRepaired;    // the line mapped back, its storage kept
+    std::u16string FRepairError; // why a line could not be mapped back
+    OutputBuffer FPending;
+    OutputBuffer FPendingErr;
     bool FAllDecoded = true;
 };
 

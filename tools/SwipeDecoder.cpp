@@ -1,7 +1,5 @@
 #include "tools/SwipeDecoder.h"
 
-#include "cardreader/ConvertError.h"
-
 namespace tolvik {
 
 int FirstMissingTrack(const TTolvikMagneticStripeReader& reader) {
@@ -9,26 +7,16 @@ int FirstMissingTrack(const TTolvikMagneticStripeReader& reader) {
     return found < 3 ? found + 1 : 0;
 }
 
-SwipeDecoder::SwipeDecoder() {
-    FReader.SetOnReadCardSuccess(
-        [this](TTolvikMagneticStripeReader&, const TDrivingLicenseInfo&) { FDecoded = true; });
-}
-
-SwipeOutcome SwipeDecoder::Decode(const QString& swipe) {
-    FDecoded = false;
-    FReader.SetRawText(swipe.toStdU16String());
-    try {
-        FReader.Process();
-    } catch (const EConvertError& error) {
-        return {SwipeOutcome::Status::Error, 0, QString::fromStdU16String(error.Message())};
+SwipeOutcome SwipeDecoder::Decode(std::u16string_view swipe) {
+    FReader.SetRawText(swipe);
+    if (const std::optional<std::u16string_view> error = FReader.TryProcess()) {
+        return {SwipeOutcome::Status::Error, 0, *error};
     }
-    if (FDecoded) {
-        return {SwipeOutcome::Status::Ok, 0, {}};
-    }
+    // With all three tracks found and no error, every decoder ran and the licence is this
+    // swipe's. No success handler is set: it would copy the whole licence for every swipe.
     const int missing = FirstMissingTrack(FReader);
     if (missing == 0) {
-        // The reader gave up although every sentinel is there: never report stale data.
-        return {SwipeOutcome::Status::Error, 0, QStringLiteral("the swipe was not decoded")};
+        return {SwipeOutcome::Status::Ok, 0, {}};
     }
     return {SwipeOutcome::Status::Incomplete, missing, {}};
 }

@@ -7,9 +7,9 @@ namespace tolvik {
 namespace {
 
 // A character no swipe holds: lower-case letters and ` { | } ~.
-bool HasOtherCase(QStringView text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x60 && c.unicode() <= 0x7e) {
+bool HasOtherCase(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c >= 0x60 && c <= 0x7e) {
             return true;
         }
     }
@@ -29,19 +29,17 @@ QString Shown(char32_t c) {
 TypedLineRepair::TypedLineRepair(const keymap::LayoutInverse& inverse)
     : FInverse(inverse), FIdentity(inverse.IsIdentity(keymap::CapsLock::Off)) {}
 
-bool TypedLineRepair::Map(QStringView line, keymap::CapsLock caps, QString& out,
-                          qsizetype& failedAt, char32_t& failed) const {
+bool TypedLineRepair::Map(std::u16string_view line, keymap::CapsLock caps, std::u16string& out,
+                          std::size_t& failedAt, char32_t& failed) const {
     // Every character maps to one, so the line's length is enough; resize keeps the storage.
     out.resize(line.size());
-    QChar* written = out.data();
-    const QChar* c = line.data();
-    const QChar* const end = c + line.size();
-    for (qsizetype position = 0; c != end; ++position) {
-        char32_t typed = c->unicode();
-        ++c;
-        if (QChar::isHighSurrogate(typed) && c != end && c->isLowSurrogate()) {
-            typed = QChar::surrogateToUcs4(char16_t(typed), c->unicode());
-            ++c;
+    char16_t* written = out.data();
+    const char16_t* c = line.data();
+    const char16_t* const end = c + line.size();
+    for (std::size_t position = 0; c != end; ++position) {
+        char32_t typed = *c++;
+        if (QChar::isHighSurrogate(typed) && c != end && QChar::isLowSurrogate(*c)) {
+            typed = QChar::surrogateToUcs4(char16_t(typed), *c++);
         }
         const keymap::InverseLookup found = FInverse.Find(typed, caps);
         if (found.status != keymap::InverseLookup::Status::Found) {
@@ -49,21 +47,22 @@ bool TypedLineRepair::Map(QStringView line, keymap::CapsLock caps, QString& out,
             failed = typed;
             return false;
         }
-        *written++ = QChar(char16_t(found.readerCharacter));
+        *written++ = char16_t(found.readerCharacter);
     }
-    out.resize(written - out.data());
+    out.resize(std::size_t(written - out.data()));
     return true;
 }
 
-bool TypedLineRepair::Repair(QStringView line, QString& repaired, QString& error) {
-    qsizetype failedAt = 0;
+bool TypedLineRepair::Repair(std::u16string_view line, std::u16string& repaired,
+                             std::u16string& error) {
+    std::size_t failedAt = 0;
     char32_t failed = 0;
     if (!Map(line, keymap::CapsLock::Off, repaired, failedAt, failed)) {
-        error = Message(failed, failedAt + 1, keymap::CapsLock::Off);
+        error = Message(failed, failedAt + 1, keymap::CapsLock::Off).toStdU16String();
         return false;
     }
     if (HasOtherCase(repaired)) {
-        qsizetype ignoredAt = 0;
+        std::size_t ignoredAt = 0;
         char32_t ignored = 0;
         if (Map(line, keymap::CapsLock::On, FCapsOn, ignoredAt, ignored) &&
             !HasOtherCase(FCapsOn)) {
@@ -73,15 +72,14 @@ bool TypedLineRepair::Repair(QStringView line, QString& repaired, QString& error
     return true;
 }
 
-QString TypedLineRepair::Message(char32_t failed, qsizetype position, keymap::CapsLock caps) const {
+QString TypedLineRepair::Message(char32_t failed, std::size_t position,
+                                 keymap::CapsLock caps) const {
     const QString layout = QString::fromStdString(FInverse.LayoutId());
     const std::u32string candidates = FInverse.Candidates(failed, caps);
     if (candidates.empty()) {
         return QStringLiteral("character %1 at position %2 is typed by no key of the card "
                               "reader under layout %3")
-            .arg(Shown(failed))
-            .arg(position)
-            .arg(layout);
+            .arg(Shown(failed), QString::number(position), layout);
     }
     QStringList meant;
     for (const char32_t c : candidates) {
@@ -89,9 +87,7 @@ QString TypedLineRepair::Message(char32_t failed, qsizetype position, keymap::Ca
     }
     return QStringLiteral("character %1 at position %2 is ambiguous under layout %3: the card "
                           "reader's %4")
-        .arg(Shown(failed))
-        .arg(position)
-        .arg(layout, meant.join(QStringLiteral(" or ")));
+        .arg(Shown(failed), QString::number(position), layout, meant.join(QStringLiteral(" or ")));
 }
 
 } // namespace tolvik

@@ -3,7 +3,8 @@
 #include "keymap/LayoutInverse.h"
 
 #include <QString>
-#include <QStringView>
+#include <string>
+#include <string_view>
 
 namespace tolvik {
 
@@ -26,18 +27,18 @@ public:
     // error a message naming the first character that cannot be mapped back and its position
     // (from 1, in characters): one no reader key types on the layout (U+FFFD of invalid
     // UTF-8 among them), or one that two reader keys type.
-    bool Repair(QStringView line, QString& repaired, QString& error);
+    bool Repair(std::u16string_view line, std::u16string& repaired, std::u16string& error);
 
 private:
     // Maps line back with one Caps Lock state; on failure gives the position (from 0, in code
     // points) and the character.
-    bool Map(QStringView line, keymap::CapsLock caps, QString& out, qsizetype& failedAt,
-             char32_t& failed) const;
-    QString Message(char32_t failed, qsizetype position, keymap::CapsLock caps) const;
+    bool Map(std::u16string_view line, keymap::CapsLock caps, std::u16string& out,
+             std::size_t& failedAt, char32_t& failed) const;
+    QString Message(char32_t failed, std::size_t position, keymap::CapsLock caps) const;
 
     const keymap::LayoutInverse& FInverse;
     bool FIdentity;
-    QString FCapsOn; // reused: the line mapped back with Caps Lock on
+    std::u16string FCapsOn; // reused: the line mapped back with Caps Lock on
 };
 
 } // namespace tolvik

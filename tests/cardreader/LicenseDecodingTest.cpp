@@ -2,6 +2,7 @@
 #include "cardreader/ConvertError.h"
 #include "cardreader/DrivingLicResourceStr.h"
 #include "cardreader/MagneticStripeReader.h"
+#include "cardreader/TextEncoding.h"
 #include "tests/cardreader/TestSupport.h"
 
 #include <functional>
@@ -216,18 +217,43 @@ void PrintTo(const BirthCase& c, std::ostream* os) {
 
 class BirthDate : public testing::TestWithParam<BirthCase> {};
 
+// The two ways to run a swipe: Process, its EConvertError caught, and TryProcess. Each gives
+// the error's message, or nothing.
+struct ProcessWay {
+    const char* Name;
+    std::optional<std::u16string> (*Run)(TTolvikMagneticStripeReader& reader);
+};
+
+const ProcessWay ProcessWays[] = {
+    {"Process",
+     [](TTolvikMagneticStripeReader& reader) -> std::optional<std::u16string> {
+         try {
+             reader.Process();
+         } catch (const EConvertError& error) {
+             EXPECT_EQ(ToUtf8(error.Message()), error.what());
+             return error.Message();
+         }
+         return std::nullopt;
+     }},
+    {"TryProcess",
+     [](TTolvikMagneticStripeReader& reader) -> std::optional<std::u16string> {
+         const std::optional<std::u16string_view> error = reader.TryProcess();
+         return error ? std::optional<std::u16string>(*error) : std::nullopt;
+     }},
+};
+
 TEST_P(BirthDate, IsReadWithIndependentFallbacks) {
-    TTolvikMagneticStripeReader reader;
-    reader.SetRawText(Swipe(Name, u"6007641234567890123=2512" + GetParam().Digits, ExampleTrack3));
-    if (GetParam().Expected) {
-        reader.Process();
-        EXPECT_EQ(reader.DrivingLicenseInfo().BIRTHDATE, *GetParam().Expected);
-    } else {
-        try {
-            reader.Process();
-            FAIL() << "no EConvertError";
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message(), u"Invalid argument to date encode");
+    for (const ProcessWay& way : ProcessWays) {
+        SCOPED_TRACE(way.Name);
+        TTolvikMagneticStripeReader reader;
+        reader.SetRawText(
+            Swipe(Name, u"6007641234567890123=2512" + GetParam().Digits, ExampleTrack3));
+        const std::optional<std::u16string> error = way.Run(reader);
+        if (GetParam().Expected) {
+            EXPECT_EQ(error, std::nullopt);
+            EXPECT_EQ(reader.DrivingLicenseInfo().BIRTHDATE, *GetParam().Expected);
+        } else {
+            EXPECT_EQ(error, u"Invalid argument to date encode");
         }
     }
 }
@@ -251,41 +277,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An impossible birth date raises the error but leaves the previous card's record and summary
 // whole: nothing of the new card is stored and no success is announced.
+// Process raises it, TryProcess returns it; the reader is left the same either way.
 TEST_F(LicenseDecoding, ImpossibleBirthDateLeavesThePreviousRecordWhole) {
-    int successes = 0;
-    reader.SetOnReadCardSuccess([&](auto&, TDrivingLicenseInfo) { ++successes; });
-    Process(ExampleSwipe);
-    ASSERT_EQ(successes, 1);
+    for (const ProcessWay& way : ProcessWays) {
+        SCOPED_TRACE(way.Name);
+        TTolvikMagneticStripeReader fresh;
+        int successes = 0;
+        fresh.SetOnReadCardSuccess([&](auto&, TDrivingLicenseInfo) { ++successes; });
+        fresh.SetRawText(ExampleSwipe);
+        ASSERT_EQ(way.Run(fresh), std::nullopt);
+        ASSERT_EQ(successes, 1);
 
-    const std::u16string badSwipe =
-        Swipe(u"SMITH JANE", u"6007649999999999999=301119870230", u"2200 2 87654321 90000");
-    reader.SetRawText(badSwipe);
-    try {
-        reader.Process();
-        FAIL() << "no EConvertError";
-    } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), u"Invalid argument to date encode");
-        EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+        const std::u16string badSwipe =
+            Swipe(u"SMITH JANE", u"6007649999999999999=301119870230", u"2200 2 87654321 90000");
+        fresh.SetRawText(badSwipe);
+        EXPECT_EQ(way.Run(fresh), u"Invalid argument to date encode");
+        EXPECT_EQ(fresh.DrivingLicenseInfo(), ExampleInfo);
+        EXPECT_EQ(fresh.DrivingLicenseInfoText(), ExampleSummary);
+        EXPECT_EQ(successes, 1);
+        // The swipe itself was taken in.
+        EXPECT_EQ(fresh.RawText(), badSwipe);
+        EXPECT_EQ(fresh.RawDataTrack(2), u"6007649999999999999=301119870230");
+        EXPECT_EQ(fresh.CardData(), (TCardData{{u"SMITH", u"JANE", u"", u""},
+                                               {u"6007649999999999999", u"301119870230", u"", u""},
+                                               {u"2200", u"2", u"87654321", u"90000"}}));
+
+        // The next good card is decoded whole, with nothing left over from the failed one.
+        fresh.SetRawText(
+            Swipe(u"SMITH JANE", u"6007649999999999999=301120000229", u"2200 2 87654321 90000"));
+        EXPECT_EQ(way.Run(fresh), std::nullopt);
+        EXPECT_EQ(successes, 2);
+        EXPECT_EQ(fresh.DrivingLicenseInfo(),
+                  (TDrivingLicenseInfo{u"9999999999999", u"หญิง", TDate{2000, 2, 29}, u"JANE SMITH",
+                                       u"ผู้ขับรถทุกประเภทชนิดที่ 2", u"87654321", u"3011", u"พัทลุง",
+                                       u"ประเทศไทย Kingdom of Thailand"}));
+        fresh.SetRawText(ExampleSwipe);
+        EXPECT_EQ(way.Run(fresh), std::nullopt);
+        EXPECT_EQ(fresh.DrivingLicenseInfo(), ExampleInfo);
     }
-    EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
-    EXPECT_EQ(reader.DrivingLicenseInfoText(), ExampleSummary);
-    EXPECT_EQ(successes, 1);
-    // The swipe itself was taken in.
-    EXPECT_EQ(reader.RawText(), badSwipe);
-    EXPECT_EQ(reader.RawDataTrack(2), u"6007649999999999999=301119870230");
-    EXPECT_EQ(reader.CardData(), (TCardData{{u"SMITH", u"JANE", u"", u""},
-                                            {u"6007649999999999999", u"301119870230", u"", u""},
-                                            {u"2200", u"2", u"87654321", u"90000"}}));
-
-    // The next good card is decoded whole, with nothing left over from the failed one.
-    Process(Swipe(u"SMITH JANE", u"6007649999999999999=301120000229", u"2200 2 87654321 90000"));
-    EXPECT_EQ(successes, 2);
-    EXPECT_EQ(reader.DrivingLicenseInfo(),
-              (TDrivingLicenseInfo{u"9999999999999", u"หญิง", TDate{2000, 2, 29}, u"JANE SMITH",
-                                   u"ผู้ขับรถทุกประเภทชนิดที่ 2", u"87654321", u"3011", u"พัทลุง",
-                                   u"ประเทศไทย Kingdom of Thailand"}));
-    Process(ExampleSwipe);
-    EXPECT_EQ(reader.DrivingLicenseInfo(), ExampleInfo);
 }
 
 TEST_F(LicenseDecoding, AfterReadCardSeesTheUpperCasedTextFirst) {

@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the command-line decoder's line reader and output: every line
 // of output is a JSON object with a "status", one per non-empty input line, in order, with
-// the status the reader gives that swipe on its own.
+// the status the reader gives that swipe on its own, and byte for byte the line that Qt's
+// JSON classes write for that swipe (as the decoder once wrote it).
 //
 // Input: one options byte (bits 0-3: the line reader's chunk size less one, for a second
 // read in small chunks; bit 4: --tracks), then the bytes of the input file.
 #include "cardreader/ConvertError.h"
+#include "cardreader/Date.h"
 #include "cardreader/MagneticStripeReader.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tools/DecodeRun.h"
@@ -60,9 +62,9 @@ QList<QString> ReadAllLines(const QByteArray& bytes, qint64 chunkSize) {
     buffer.open(QIODevice::ReadOnly);
     SwipeLineReader reader(buffer, chunkSize);
     QList<QString> lines;
-    QString line;
+    std::u16string line;
     while (reader.ReadLine(line)) {
-        lines.append(line);
+        lines.append(QString::fromStdU16String(line));
     }
     Check(!reader.Failed(), "line reader failed on a buffer");
     return lines;
@@ -81,6 +83,60 @@ QString ReferenceStatus(const QString& swipe) {
         return QStringLiteral("error");
     }
     return decoded ? QStringLiteral("ok") : QStringLiteral("incomplete");
+}
+
+// The swipe's line as Qt's JSON classes write it, from a reader of its own: what the decoder
+// wrote before its own JSON writer, keys sorted by Qt.
+QByteArray QtJsonLine(const QString& swipe, bool withTracks) {
+    TTolvikMagneticStripeReader reader;
+    reader.SetRawText(swipe.toStdU16String());
+    QJsonObject object;
+    try {
+        reader.Process();
+    } catch (const EConvertError& error) {
+        object.insert(QLatin1String("status"), QLatin1String("error"));
+        object.insert(QLatin1String("error"), QString::fromStdU16String(error.Message()));
+    }
+    if (object.isEmpty() && reader.TracksFound() < 3) {
+        object.insert(QLatin1String("status"), QLatin1String("incomplete"));
+        object.insert(QLatin1String("missing_track"), reader.TracksFound() + 1);
+        withTracks = false;
+    } else if (object.isEmpty()) {
+        const TDrivingLicenseInfo& info = reader.DrivingLicenseInfo();
+        object.insert(QLatin1String("status"), QLatin1String("ok"));
+        const std::pair<const char*, const std::u16string*> texts[] = {
+            {"cid", &info.CID},
+            {"sex", &info.SEX},
+            {"ownername", &info.OWNERNAME},
+            {"driving_type", &info.DRIVING_TYPE},
+            {"driving_no", &info.DRIVING_NO},
+            {"expire_date", &info.EXPIRE_DATE},
+            {"issue_by", &info.ISSUE_BY},
+            {"country", &info.COUNTRY},
+        };
+        for (const auto& [key, text] : texts) {
+            object.insert(QLatin1String(key), QString::fromStdU16String(*text));
+        }
+        const TDate& birth = info.BIRTHDATE;
+        object.insert(QLatin1String("birthdate"),
+                      birth == MissingDate
+                          ? QJsonValue(QJsonValue::Null)
+                          : QJsonValue(QString::asprintf("%04d-%02d-%02d", birth.Year, birth.Month,
+                                                         birth.Day)));
+    }
+    if (withTracks) {
+        QJsonArray tracks;
+        const TCardData& card = reader.CardData();
+        for (const TTrackData* track : {&card.TrackData1, &card.TrackData2, &card.TrackData3}) {
+            QJsonArray fields;
+            for (const std::u16string& field : *track) {
+                fields.append(QString::fromStdU16String(field));
+            }
+            tracks.append(fields);
+        }
+        object.insert(QLatin1String("tracks"), tracks);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 // What was written to a memory file.
@@ -166,6 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(error.error == QJsonParseError::NoError && document.isObject(),
               "output line is not a JSON object");
         CheckObject(document.object(), ReferenceStatus(expected[i]), options & 16);
+        Check(lines[i] == QtJsonLine(expected[i], options & 16),
+              "output line differs from what Qt's JSON classes write");
     }
     return 0;
 }

@@ -5,8 +5,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,6 +75,8 @@ protected:
         Write("c.txt", Example + "\r" + Example + "\r");
         Write("many.txt", ManyLines);
         Write("many-incomplete.txt", ManyIncomplete);
+        Write("odd%1%2.txt", "no track here\n");
+        Write("mixed.txt", Example + "\n" + BadDate + "\n" + Example + "\n" + NoPlus + "\n");
     }
 
     void Write(const QString& name, const QByteArray& data) {
@@ -173,6 +182,14 @@ const std::vector<CommandCase>& CommandCases() {
          {},
          Summary("."),
          "tolvik-decode: {dir}/b.txt:1: incomplete swipe: track 1 not found\n",
+         1},
+        // Percent signs in a name are the name's own.
+        {"SummaryNamesAFileWithPercentSigns",
+         {"--summary", "{dir}/odd%1%2.txt"},
+         "",
+         {},
+         "",
+         "tolvik-decode: {dir}/odd%1%2.txt:1: incomplete swipe: track 1 not found\n",
          1},
         {"SummarySeparatorFromTheLocale",
          {"--summary"},
@@ -480,6 +497,92 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
           "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
+}
+
+QByteArray TestData(const QString& name) {
+    QFile file(QStringLiteral(TOLVIK_TEST_DATA_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// The swipes of tests/data/golden-swipes.txt (made by make-golden-swipes.py: control
+// characters, quotes, backslashes, invalid UTF-8, astral characters and halves of them, a
+// very long field) give byte for byte the output that tolvik-decode gave when the files
+// beside it were made.
+TEST_F(TolvikDecode, GoldenOutput) {
+    const QByteArray swipes = TestData("golden-swipes.txt");
+    ASSERT_FALSE(swipes.isEmpty());
+    struct Golden {
+        QStringList arguments;
+        QString out;
+        QString err; // empty: nothing on standard error
+    };
+    const Golden goldens[] = {
+        {{}, "golden-swipes.jsonl", {}},
+        {{"--tracks"}, "golden-swipes.tracks.jsonl", {}},
+        {{"--summary", "--date-separator", "/"},
+         "golden-swipes.summary.txt",
+         "golden-swipes.summary.err"},
+    };
+    for (const Golden& golden : goldens) {
+        SCOPED_TRACE(golden.out.toStdString());
+        const Result run = Decode(golden.arguments, swipes);
+        EXPECT_EQ(run.out.toStdString(), TestData(golden.out).toStdString());
+        EXPECT_EQ(run.err.toStdString(),
+                  golden.err.isEmpty() ? std::string() : TestData(golden.err).toStdString());
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// Standard output and standard error on one terminal, as a user at a console sees them: each
+// message comes right after the output of the swipes before it.
+TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
+    int master = -1;
+    int slave = -1;
+    termios raw{};
+    cfmakeraw(&raw); // no CR added to each LF
+    ASSERT_EQ(openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    const QByteArray file = (Dir() + "/mixed.txt").toLocal8Bit();
+    char program[] = TOLVIK_DECODE_PATH;
+    char summary[] = "--summary";
+    char separator[] = "--date-separator=/";
+    char* argv[] = {program, summary, separator, const_cast<char*>(file.constData()), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave); // the master reads EOF (EIO) once the child has closed its side
+    ASSERT_EQ(spawned, 0);
+
+    QByteArray seen;
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 30000) <= 0) {
+            ADD_FAILURE() << "no end of output";
+            break;
+        }
+        char chunk[4096];
+        const ssize_t count = read(master, chunk, sizeof chunk);
+        if (count <= 0) {
+            break;
+        }
+        seen.append(chunk, count);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    EXPECT_EQ(seen.toStdString(),
+              (Summary("/") + "tolvik-decode: " + file + ":2: Invalid argument to date encode\n" +
+               Summary("/") + "tolvik-decode: " + file +
+               ":4: incomplete swipe: track 3 not found\n")
+                  .toStdString());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 // A swipe's result comes out while the input is still open, e.g. for a card reader typing

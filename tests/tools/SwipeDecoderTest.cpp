@@ -7,14 +7,14 @@ using Status = SwipeOutcome::Status;
 
 namespace {
 
-const QString Track1 = QStringLiteral("%^DOE$JOHN$MR.^^?");
-const QString Track2 = QStringLiteral(";6007641234567890123=251219870515?");
-const QString Track3 = QStringLiteral("+1100 1 12345678 10000?");
-const QString Example = Track1 + Track2 + Track3;
+const std::u16string Track1 = u"%^DOE$JOHN$MR.^^?";
+const std::u16string Track2 = u";6007641234567890123=251219870515?";
+const std::u16string Track3 = u"+1100 1 12345678 10000?";
+const std::u16string Example = Track1 + Track2 + Track3;
 
 struct SwipeCase {
     const char* name;
-    QString swipe;
+    std::u16string swipe;
     Status status;
     int missingTrack;
 };
@@ -23,21 +23,21 @@ struct SwipeCase {
 // missing track must be found from this swipe, not from what changed since the last one.
 const SwipeCase Sequence[] = {
     {"Example", Example, Status::Ok, 0},
-    {"NoPlusAfterTheExample", Track1 + Track2 + "1100 1 12345678 10000?", Status::Incomplete, 3},
+    {"NoPlusAfterTheExample", Track1 + Track2 + u"1100 1 12345678 10000?", Status::Incomplete, 3},
     {"SameTracksOneAndTwoOnly", Track1 + Track2, Status::Incomplete, 3},
     {"TrackOneOnly", Track1, Status::Incomplete, 2},
-    {"TrackTwoUnended", Track1 + ";6007641234567890123=251219870515", Status::Incomplete, 2},
-    {"NoSentinels", "hello", Status::Incomplete, 1},
-    {"StartWithoutEnd", "%DOE JOHN", Status::Incomplete, 1},
-    {"Empty", "", Status::Incomplete, 1},
+    {"TrackTwoUnended", Track1 + u";6007641234567890123=251219870515", Status::Incomplete, 2},
+    {"NoSentinels", u"hello", Status::Incomplete, 1},
+    {"StartWithoutEnd", u"%DOE JOHN", Status::Incomplete, 1},
+    {"Empty", u"", Status::Incomplete, 1},
     // Track 3's text is looked for behind track 2's end sentinel only.
-    {"PlusOnlyBeforeTrackTwo", "%A+B?;6007641234567890123=251219870515?", Status::Incomplete, 3},
+    {"PlusOnlyBeforeTrackTwo", u"%A+B?;6007641234567890123=251219870515?", Status::Incomplete, 3},
     {"ExampleAgain", Example, Status::Ok, 0},
-    {"ImpossibleBirthDate", Track1 + ";6007641234567890123=251219871315?" + Track3, Status::Error,
+    {"ImpossibleBirthDate", Track1 + u";6007641234567890123=251219871315?" + Track3, Status::Error,
      0},
     // An end sentinel before the start sentinel gives an empty track 1, and the cut goes on.
-    {"EndBeforeStart", "?%A;6007641234567890123=251219870515?" + Track3, Status::Ok, 0},
-    {"LowerCaseAndNoise", "xx%doe john mr.?;6007641234567890123=251219870515?" + Track3 + "\r",
+    {"EndBeforeStart", u"?%A;6007641234567890123=251219870515?" + Track3, Status::Ok, 0},
+    {"LowerCaseAndNoise", u"xx%doe john mr.?;6007641234567890123=251219870515?" + Track3 + u"\r",
      Status::Ok, 0},
 };
 
@@ -49,9 +49,9 @@ TEST(SwipeDecoder, OneReaderThroughASequenceOfSwipes) {
         EXPECT_EQ(outcome.status, swipe.status);
         EXPECT_EQ(outcome.missingTrack, swipe.missingTrack);
         if (swipe.status == Status::Error) {
-            EXPECT_EQ(outcome.error, "Invalid argument to date encode");
+            EXPECT_EQ(outcome.error, u"Invalid argument to date encode");
         } else {
-            EXPECT_TRUE(outcome.error.isEmpty());
+            EXPECT_TRUE(outcome.error.empty());
         }
     }
 }
@@ -59,7 +59,7 @@ TEST(SwipeDecoder, OneReaderThroughASequenceOfSwipes) {
 TEST(SwipeDecoder, OkSwipeLeavesItsOwnRecord) {
     SwipeDecoder decoder;
     decoder.Decode(Example);
-    ASSERT_EQ(decoder.Decode("%SMITH JANE?;6007641234567890123=251220000229?" + Track3).status,
+    ASSERT_EQ(decoder.Decode(u"%SMITH JANE?;6007641234567890123=251220000229?" + Track3).status,
               Status::Ok);
     EXPECT_EQ(decoder.Reader().DrivingLicenseInfo().OWNERNAME, u"JANE SMITH");
     EXPECT_EQ(decoder.Reader().DrivingLicenseInfo().BIRTHDATE, (TDate{2000, 2, 29}));
@@ -69,7 +69,7 @@ TEST(SwipeDecoder, ErrorKeepsThePreviousRecordButHoldsTheNewFields) {
     SwipeDecoder decoder;
     decoder.Decode(Example);
     const SwipeOutcome outcome =
-        decoder.Decode("%SMITH JANE?;6007641234567890123=251219870230?" + Track3);
+        decoder.Decode(u"%SMITH JANE?;6007641234567890123=251219870230?" + Track3);
     ASSERT_EQ(outcome.status, Status::Error);
     EXPECT_EQ(decoder.Reader().DrivingLicenseInfo().OWNERNAME, u"MR. JOHN DOE");
     EXPECT_EQ(decoder.Reader().CardData().TrackData1[0], u"SMITH");
@@ -86,15 +86,15 @@ struct CutCase {
 };
 
 const CutCase CutCases[] = {
-    {"Example", u"%", u"?", u"+", Example.toStdU16String(), 0},
-    {"NoPlus", u"%", u"?", u"+", (Track1 + Track2).toStdU16String(), 3},
+    {"Example", u"%", u"?", u"+", Example, 0},
+    {"NoPlus", u"%", u"?", u"+", Track1 + Track2, 3},
     {"OnlyEndSentinels", u"%", u"?", u"+", u"???", 1},
     {"LongSentinels", u"%%", u"??", u"++", u"%%A??;1=2?++1 2??", 0},
     // Track 1 runs to the first whole "??", at the very end.
     {"LongEndSentinelHalfThere", u"%%", u"??", u"++", u"%%A?;1=2?++1 2??", 2},
     {"LongStartSentinelMissing", u"%%", u"??", u"++", u"%A??;1=2?++1 2??", 1},
     {"LongTrackThreeEndMissing", u"%%", u"??", u"++", u"%%A??;1=2?++1 2?", 3},
-    {"EmptyStartSentinel", u"", u"?", u"+", Example.toStdU16String(), 1},
+    {"EmptyStartSentinel", u"", u"?", u"+", Example, 1},
 };
 
 TEST(FirstMissingTrack, AgreesWithTheReader) {

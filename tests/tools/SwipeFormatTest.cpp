@@ -1,27 +1,33 @@
 #include "tools/SwipeFormat.h"
 
 #include "cardreader/Date.h"
+#include "tools/SwipeJsonWriter.h"
 
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
 using namespace tolvik;
 
 namespace {
 
-const QString Track1 = QStringLiteral("%^DOE$JOHN$MR.^^?");
-const QString Track3 = QStringLiteral("+1100 1 12345678 10000?");
-const QString Example = Track1 + ";6007641234567890123=251219870515?" + Track3;
+const std::u16string Track1 = u"%^DOE$JOHN$MR.^^?";
+const std::u16string Track3 = u"+1100 1 12345678 10000?";
+const std::u16string Example = Track1 + u";6007641234567890123=251219870515?" + Track3;
 
-QByteArray Line(const QString& swipe, bool withTracks) {
+std::string Text(const OutputBuffer& buffer) {
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string Line(const std::u16string& swipe, bool withTracks) {
     SwipeDecoder decoder;
     const SwipeOutcome outcome = decoder.Decode(swipe);
-    return JsonLine(SwipeToJson(outcome, decoder.Reader(), withTracks));
+    OutputBuffer out;
+    SwipeJsonWriter().AppendLine(out, outcome, decoder.Reader(), withTracks);
+    return Text(out);
 }
 
 struct JsonCase {
     const char* name;
-    QString swipe;
+    std::u16string swipe;
     bool withTracks;
     const char* line; // UTF-8, as written
 };
@@ -32,11 +38,11 @@ const JsonCase JsonCases[] = {
      "of Thailand\",\"driving_no\":\"12345678\",\"driving_type\":\"ผู้ขับรถส่วนบุคคลชนิดที่ "
      "1\",\"expire_date\":\"2512\",\"issue_by\":\"ชัยนาท\",\"ownername\":\"MR. JOHN "
      "DOE\",\"sex\":\"ชาย\",\"status\":\"ok\"}\n"},
-    {"MissingBirthDateIsNull", "%A?;6007641234567890123=2512?+?", false,
+    {"MissingBirthDateIsNull", u"%A?;6007641234567890123=2512?+?", false,
      "{\"birthdate\":null,\"cid\":\"1234567890123\",\"country\":\"ประเทศไทย Kingdom of "
      "Thailand\",\"driving_no\":\"\",\"driving_type\":\"\",\"expire_date\":\"\",\"issue_by\":"
      "\"\",\"ownername\":\"A\",\"sex\":\"\",\"status\":\"ok\"}\n"},
-    {"YearBelowOneThousandIsPadded", "%A?;X=251209990101?+?", false,
+    {"YearBelowOneThousandIsPadded", u"%A?;X=251209990101?+?", false,
      "{\"birthdate\":\"0999-01-01\",\"cid\":\"\",\"country\":\"\",\"driving_no\":\"\","
      "\"driving_type\":\"\",\"expire_date\":\"2512\",\"issue_by\":\"\",\"ownername\":\"A\","
      "\"sex\":\"\",\"status\":\"ok\"}\n"},
@@ -49,50 +55,60 @@ const JsonCase JsonCases[] = {
      "\"10000\"]]}\n"},
     {"Incomplete", Track1, false, "{\"missing_track\":2,\"status\":\"incomplete\"}\n"},
     {"IncompleteHasNoTracks", Track1, true, "{\"missing_track\":2,\"status\":\"incomplete\"}\n"},
-    {"Error", Track1 + ";6007641234567890123=251219870229?" + Track3, false,
+    {"Error", Track1 + u";6007641234567890123=251219870229?" + Track3, false,
      "{\"error\":\"Invalid argument to date encode\",\"status\":\"error\"}\n"},
-    {"ErrorWithItsOwnTracks", "%X?;6007641234567890123=251219870229?+1 2?", true,
+    {"ErrorWithItsOwnTracks", u"%X?;6007641234567890123=251219870229?+1 2?", true,
      "{\"error\":\"Invalid argument to date encode\",\"status\":\"error\",\"tracks\":[[\"X\","
      "\"\",\"\",\"\"],[\"6007641234567890123\",\"251219870229\",\"\",\"\"],[\"1\",\"2\",\"\","
      "\"\"]]}\n"},
     // Non-ASCII text stays raw UTF-8; quotes, backslashes and control characters are escaped.
-    {"EscapesOnlyWhatJsonNeeds", QStringLiteral(u"%\"\\\tก\uFFFD?;=?+?"), false,
+    {"EscapesOnlyWhatJsonNeeds", u"%\"\\\tก\uFFFD?;=?+?", false,
      "{\"birthdate\":null,\"cid\":\"\",\"country\":\"\",\"driving_no\":\"\",\"driving_type\":"
      "\"\",\"expire_date\":\"\",\"issue_by\":\"\",\"ownername\":\"\\\"\\\\\\tก\xef\xbf\xbd\","
      "\"sex\":\"\",\"status\":\"ok\"}\n"},
+    // Control characters as \u00xx with lower-case digits, half of a surrogate pair as
+    // \udxxx; a whole pair and U+007F stay raw.
+    {"ControlCharactersAndLoneSurrogates",
+     std::u16string(u"%A\x1f\x0b\x7f B\U0001F600 C?;") + char16_t(0xDE00) + u"=?+\xD83D?", true,
+     "{\"birthdate\":null,\"cid\":\"\",\"country\":\"\",\"driving_no\":\"\",\"driving_type\":"
+     "\"\",\"expire_date\":\"\",\"issue_by\":\"\",\"ownername\":\"C B\xf0\x9f\x98\x80 "
+     "A\\u001f\\u000b\x7f\",\"sex\":\"\",\"status\":\"ok\",\"tracks\":[[\"A\\u001f\\u000b\x7f\","
+     "\"B\xf0\x9f\x98\x80\",\"C\",\"\"],[\"\\ude00\",\"\",\"\",\"\"],[\"\\ud83d\",\"\",\"\",\"\"]]}"
+     "\n"},
 };
 
-TEST(SwipeToJson, WritesTheContractKeysAndValues) {
+TEST(SwipeJsonWriter, WritesTheContractKeysAndValues) {
     for (const JsonCase& json : JsonCases) {
         SCOPED_TRACE(json.name);
-        EXPECT_EQ(Line(json.swipe, json.withTracks).toStdString(), std::string(json.line));
+        EXPECT_EQ(Line(json.swipe, json.withTracks), std::string(json.line));
     }
 }
 
-TEST(SwipeJsonBuilder, OneBuilderAndReaderForEverySwipe) {
+TEST(SwipeJsonWriter, OneWriterAndReaderForEverySwipe) {
     // Nothing of an earlier swipe's object stays in a later one, in either order.
-    SwipeJsonBuilder builder;
+    SwipeJsonWriter writer;
     SwipeDecoder decoder;
+    OutputBuffer out;
+    std::string expected;
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < std::size(JsonCases); ++i) {
             const JsonCase& json = JsonCases[pass == 0 ? i : std::size(JsonCases) - 1 - i];
-            SCOPED_TRACE(json.name);
             const SwipeOutcome outcome = decoder.Decode(json.swipe);
-            QByteArray line("earlier\n");
-            AppendJsonLine(line, builder.Build(outcome, decoder.Reader(), json.withTracks));
-            EXPECT_EQ(line.toStdString(), "earlier\n" + std::string(json.line));
+            writer.AppendLine(out, outcome, decoder.Reader(), json.withTracks);
+            expected += json.line;
         }
     }
+    EXPECT_EQ(Text(out), expected);
 }
 
-TEST(SwipeToJson, FollowsTheReaderThroughSwipes) {
+TEST(SwipeJsonWriter, FollowsTheReaderThroughSwipes) {
     // A track missing after a decoded swipe reports the missing track, not the old licence.
     SwipeDecoder decoder;
     decoder.Decode(Example);
-    const SwipeOutcome outcome = decoder.Decode(Track1 + ";6007641234567890123=251219870515?");
-    const QJsonObject object = SwipeToJson(outcome, decoder.Reader(), true);
-    EXPECT_EQ(object.keys(), (QStringList{"missing_track", "status"}));
-    EXPECT_EQ(object.value("missing_track").toInt(), 3);
+    const SwipeOutcome outcome = decoder.Decode(Track1 + u";6007641234567890123=251219870515?");
+    OutputBuffer out;
+    SwipeJsonWriter().AppendLine(out, outcome, decoder.Reader(), true);
+    EXPECT_EQ(Text(out), "{\"missing_track\":3,\"status\":\"incomplete\"}\n");
 }
 
 TEST(SummaryText, NineLinesAndAnEmptyOne) {
@@ -107,24 +123,33 @@ TEST(SummaryText, NineLinesAndAnEmptyOne) {
 }
 
 TEST(AppendSummaryUtf8, TheSummaryInUtf8AfterWhatIsThere) {
-    // Byte for byte, also for a lone surrogate at a line's end (QString::toUtf8 writes '?').
-    const QString loneSurrogate =
-        QStringLiteral(u"%^DOE\xD800$JOHN$MR.^^?;6007641234567890123=251219870515?") + Track3;
-    for (const QString& swipe : {Example, loneSurrogate}) {
+    // Byte for byte, also for lone surrogates at a line's end and start and a whole pair
+    // (QString::toUtf8 writes '?' for half a pair).
+    const std::u16string loneSurrogates =
+        std::u16string(u"%^DOE\xD800$JOHN$\U0001F600MR.^^?;60076") + char16_t(0xDE00) +
+        u"890123456789=251219870515?" + Track3;
+    for (const std::u16string& swipe : {Example, loneSurrogates}) {
         SwipeDecoder decoder;
         ASSERT_EQ(decoder.Decode(swipe).status, SwipeOutcome::Status::Ok);
-        QByteArray out("earlier\n");
+        OutputBuffer out;
+        AppendBytes(out, "earlier\n");
         AppendSummaryUtf8(out, decoder.Reader());
-        EXPECT_EQ(out.toHex(' ').toStdString(),
+        EXPECT_EQ(QByteArray::fromStdString(Text(out)).toHex(' ').toStdString(),
                   ("earlier\n" + SummaryText(decoder.Reader()).toUtf8()).toHex(' ').toStdString());
     }
 }
 
-TEST(FailureReason, SaysWhy) {
-    EXPECT_EQ(FailureReason({SwipeOutcome::Status::Incomplete, 2, {}}),
-              "incomplete swipe: track 2 not found");
-    EXPECT_EQ(FailureReason({SwipeOutcome::Status::Error, 0, "Invalid argument to date encode"}),
-              "Invalid argument to date encode");
+TEST(AppendFailureReason, SaysWhy) {
+    const std::pair<SwipeOutcome, const char*> cases[] = {
+        {{SwipeOutcome::Status::Incomplete, 2, {}}, "incomplete swipe: track 2 not found"},
+        {{SwipeOutcome::Status::Error, 0, u"Invalid argument to date encode"},
+         "Invalid argument to date encode"},
+    };
+    for (const auto& [outcome, reason] : cases) {
+        OutputBuffer out;
+        AppendFailureReason(out, outcome);
+        EXPECT_EQ(Text(out), reason);
+    }
 }
 
 } // namespace

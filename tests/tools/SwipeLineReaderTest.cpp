@@ -22,9 +22,9 @@ void PrintTo(const Line& line, std::ostream* os) {
 std::vector<Line> ReadAll(QIODevice& device, qint64 chunkSize) {
     SwipeLineReader reader(device, chunkSize);
     std::vector<Line> lines;
-    QString text;
+    std::u16string text;
     while (reader.ReadLine(text)) {
-        lines.push_back({reader.LineNumber(), text});
+        lines.push_back({reader.LineNumber(), QString::fromStdU16String(text)});
     }
     return lines;
 }
@@ -66,6 +66,14 @@ const SplitCase SplitCases[] = {
     {"TruncatedSequenceAtEnd", "ab\xe0\xb8", {{1, "ab" + Replacement + Replacement}}},
     {"TruncatedSequenceBeforeLineEnd", "\xe0\xb8\nz", {{1, Replacement + Replacement}, {2, "z"}}},
     {"Nul", QByteArray("a\0b\n", 4), {{1, QString("a") + QChar(0) + "b"}}},
+    // As QString::fromUtf8: a byte order mark is dropped at a line's start, kept elsewhere.
+    {"ByteOrderMarks",
+     "\xef\xbb\xbfx\n\xef\xbb\xbf\ny\xef\xbb\xbf\n",
+     {{1, "x"}, {2, ""}, {3, "y" + QString(QChar(0xFEFF))}}},
+    // A line after a cut-short sequence starts afresh.
+    {"TruncatedSequenceThenThai",
+     "\xe0\xb8\n\xb2\n\xe0\xb8\xb2\n",
+     {{1, Replacement + Replacement}, {2, Replacement}, {3, QStringLiteral(u"า")}}},
 };
 
 // Every case is read with chunks that cut it at every place, so a CR LF or a multi-byte
@@ -121,11 +129,11 @@ private:
 TEST(SwipeLineReader, ReadErrorKeepsCompleteLinesAndDropsTheCutOne) {
     FailingDevice device("one\r\ntwo\rthr");
     SwipeLineReader reader(device, 4);
-    QString line;
+    std::u16string line;
     ASSERT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line, "one");
+    EXPECT_EQ(line, u"one");
     ASSERT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line, "two");
+    EXPECT_EQ(line, u"two");
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_TRUE(reader.Failed());
 }
@@ -135,7 +143,7 @@ TEST(SwipeLineReader, EndOfInputIsNotAFailure) {
     buffer.setData("a\n");
     buffer.open(QIODevice::ReadOnly);
     SwipeLineReader reader(buffer);
-    QString line;
+    std::u16string line;
     EXPECT_TRUE(reader.ReadLine(line));
     EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_FALSE(reader.Failed());
@@ -148,7 +156,7 @@ TEST(SwipeLineReader, CallsTheHookBeforeEachRead) {
     SwipeLineReader reader(buffer, 3);
     int reads = 0;
     reader.SetBeforeRead([&reads] { ++reads; });
-    QString line;
+    std::u16string line;
     ASSERT_TRUE(reader.ReadLine(line));
     EXPECT_EQ(reads, 1); // "ab\n" came in one read
     ASSERT_TRUE(reader.ReadLine(line));

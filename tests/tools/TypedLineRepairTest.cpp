@@ -44,9 +44,10 @@ TEST(TypedLineRepair, RecoversTheSwipesTheXServerTypedUnderOtherLayouts) {
                          .toStdString());
         ASSERT_NE(fields[3], fields[2]) << "the layout changed nothing";
         TypedLineRepair repair(Inverse(fields[0].toStdString()));
-        QString repaired, error;
-        EXPECT_TRUE(repair.Repair(fields[3], repaired, error)) << error.toStdString();
-        EXPECT_EQ(repaired.toStdString(), fields[2].toStdString());
+        std::u16string repaired, error;
+        EXPECT_TRUE(repair.Repair(fields[3].toStdU16String(), repaired, error))
+            << QString::fromStdU16String(error).toStdString();
+        EXPECT_EQ(QString::fromStdU16String(repaired).toStdString(), fields[2].toStdString());
         ++rows;
     }
     EXPECT_EQ(rows, 16);
@@ -77,9 +78,9 @@ TEST(TypedLineRepair, NamesTheCharacterThatCannotBeMappedBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         TypedLineRepair repair(Inverse(c.layout));
-        QString repaired, error;
-        EXPECT_FALSE(repair.Repair(c.line, repaired, error));
-        EXPECT_EQ(error.toStdString(), c.error.toStdString());
+        std::u16string repaired, error;
+        EXPECT_FALSE(repair.Repair(c.line.toStdU16String(), repaired, error));
+        EXPECT_EQ(QString::fromStdU16String(error).toStdString(), c.error.toStdString());
     }
 }
 
@@ -87,14 +88,14 @@ TEST(TypedLineRepair, NamesTheCharacterThatCannotBeMappedBack) {
 // the Caps Lock reading holds no lower-case letter. A Thai layout ignores Caps Lock.
 TEST(TypedLineRepair, TakesTheCapsLockReadingOnlyWhenTheOtherCannotBeASwipe) {
     TypedLineRepair russian(Inverse("ru"));
-    QString repaired, error;
-    ASSERT_TRUE(russian.Repair(u"%:вщу;ощрт;ькЮ::,"_qs, repaired, error));
-    EXPECT_EQ(repaired, "%^DOE$JOHN$MR.^^?");
-    ASSERT_TRUE(russian.Repair(u"%:ВЩУ;ОЩРТ;ЬКю::,"_qs, repaired, error));
-    EXPECT_EQ(repaired, "%^DOE$JOHN$MR.^^?");
+    std::u16string repaired, error;
+    ASSERT_TRUE(russian.Repair(u"%:вщу;ощрт;ькЮ::,", repaired, error));
+    EXPECT_EQ(repaired, u"%^DOE$JOHN$MR.^^?");
+    ASSERT_TRUE(russian.Repair(u"%:ВЩУ;ОЩРТ;ЬКю::,", repaired, error));
+    EXPECT_EQ(repaired, u"%^DOE$JOHN$MR.^^?");
     // Neither reading is a swipe: the one without Caps Lock stands.
-    ASSERT_TRUE(russian.Repair(u"фФ"_qs, repaired, error));
-    EXPECT_EQ(repaired, "aA");
+    ASSERT_TRUE(russian.Repair(u"фФ", repaired, error));
+    EXPECT_EQ(repaired, u"aA");
 }
 
 TEST(TypedLineRepair, OnlyTheUsLayoutIsTheIdentity) {
