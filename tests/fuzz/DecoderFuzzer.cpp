@@ -203,8 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray copy = bytes;
         QBuffer input(&copy);
         input.open(QIODevice::ReadOnly);
-        const bool withTracks = options & 16;
-        DecodeRun run(DecodeOptions{false, withTracks}, out, err);
+        DecodeOptions decodeOptions;
+        decodeOptions.tracks = options & 16;
+        DecodeRun run(decodeOptions, out, err);
         Check(run.DecodeInput(input, QStringLiteral("fuzz")), "decoding a buffer failed");
         out.flush();
         err.flush();
