@@ -53,6 +53,52 @@ bool TypedLineRepair::Map(std::u16string_view line, keymap::CapsLock caps, std::
     return true;
 }
 
+bool TypedLineRepair::RepairWellFormed(std::string_view utf8, std::u16string& repaired) const {
+    // One character at least per byte: the line's size is enough.
+    repaired.resize(utf8.size());
+    char16_t* written = repaired.data();
+    const auto* c = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* const end = c + utf8.size();
+    const auto continuation = [](unsigned char byte) { return (byte & 0xc0) == 0x80; };
+    char16_t otherCase = 0;
+    while (c != end) {
+        char32_t typed = *c;
+        if (typed < 0x80) {
+            ++c;
+        } else if (typed >= 0xc2 && typed <= 0xdf) {
+            // Two bytes: U+0080 to U+07FF (0xc0 and 0xc1 would be overlong).
+            if (end - c < 2 || !continuation(c[1])) {
+                return false;
+            }
+            typed = (typed & 0x1f) << 6 | (c[1] & 0x3f);
+            c += 2;
+        } else if (typed >= 0xe0 && typed <= 0xef) {
+            // Three bytes: U+0800 to U+FFFF, the surrogates aside; an overlong form decodes
+            // below U+0800 and a surrogate between U+D800 and U+DFFF, both refused here.
+            if (end - c < 3 || !continuation(c[1]) || !continuation(c[2])) {
+                return false;
+            }
+            typed = (typed & 0x0f) << 12 | char32_t(c[1] & 0x3f) << 6 | (c[2] & 0x3f);
+            if (typed < 0x800 || (typed >= 0xd800 && typed <= 0xdfff) || typed == 0xfeff) {
+                return false;
+            }
+            c += 3;
+        } else {
+            // Four bytes, stray continuation bytes and bytes UTF-8 never holds.
+            return false;
+        }
+        const keymap::InverseLookup found = FInverse.Find(typed, keymap::CapsLock::Off);
+        if (found.status != keymap::InverseLookup::Status::Found) {
+            return false;
+        }
+        const auto reader = char16_t(found.readerCharacter);
+        otherCase |= char16_t(reader >= 0x60 && reader <= 0x7e);
+        *written++ = reader;
+    }
+    repaired.resize(std::size_t(written - repaired.data()));
+    return otherCase == 0;
+}
+
 bool TypedLineRepair::Repair(std::u16string_view line, std::u16string& repaired,
                              std::u16string& error) {
     std::size_t failedAt = 0;

@@ -29,6 +29,14 @@ public:
     // UTF-8 among them), or one that two reader keys type.
     bool Repair(std::u16string_view line, std::u16string& repaired, std::u16string& error);
 
+    // The common case straight from a line's UTF-8 bytes, without decoding them to UTF-16
+    // first: true, with repaired as Repair writes it for the decoded line, when the bytes are
+    // well-formed UTF-8 of characters of the Basic Multilingual Plane, none a byte order
+    // mark, that all map back with Caps Lock off to a line without 0x60 to 0x7E. False for
+    // anything else (repaired then holds nothing of use): the caller decodes the line and
+    // calls Repair, which gives the answer and the message.
+    bool RepairWellFormed(std::string_view utf8, std::u16string& repaired) const;
+
 private:
     // Maps line back with one Caps Lock state; on failure gives the position (from 0, in code
     // points) and the character.
