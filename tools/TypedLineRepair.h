@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvik {
 
@@ -46,6 +47,10 @@ private:
 
     const keymap::LayoutInverse& FInverse;
     bool FIdentity;
+    // For RepairWellFormed, by code point of the Basic Multilingual Plane: the reader's
+    // character when the layout types it as that one alone with Caps Lock off and it is one
+    // a swipe holds, else 0 (the byte order mark, surrogates and 0x60 to 0x7E among them).
+    std::vector<char> FWellFormed;
     std::u16string FCapsOn; // reused: the line mapped back with Caps Lock on
 };
 
