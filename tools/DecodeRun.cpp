@@ -40,20 +40,19 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     // Results reach a reader on the other end of a pipe before this one waits for input.
     lines.SetBeforeRead([this] { FlushOut(); });
     const QByteArray utf8Name = name.toUtf8();
-    while (lines.ReadLine(FSwipe)) {
-        if (FRepair && !FRepair->Repair(FSwipe, FRepaired, FRepairError)) {
-            // The line never reached the reader: no tracks to show.
-            SwipeOutcome outcome;
-            outcome.status = SwipeOutcome::Status::Error;
-            outcome.error = FRepairError;
-            FAllDecoded = false;
-            if (FOptions.summary) {
-                ReportFailure(utf8Name, lines.LineNumber(), outcome);
-            } else {
-                FJson.AppendLine(FPending, outcome, FDecoder.Reader(), false);
-            }
+    QByteArrayView bytes;
+    while (lines.ReadLineBytes(bytes)) {
+        if (!FRepair) {
+            lines.Decode(bytes, FSwipe);
+            DecodeLine(FSwipe, utf8Name, lines.LineNumber());
+        } else if (FRepair->RepairWellFormed(
+                       std::string_view(bytes.data(), std::size_t(bytes.size())), FRepaired)) {
+            DecodeLine(FRepaired, utf8Name, lines.LineNumber());
         } else {
-            DecodeLine(FRepair ? FRepaired : FSwipe, utf8Name, lines.LineNumber());
+            // Anything unusual takes the exact path: decoded as ReadLine does, then repaired
+            // with its messages and the Caps Lock rule.
+            lines.Decode(bytes, FSwipe);
+            RepairAndDecodeLine(utf8Name, lines.LineNumber());
         }
         if (FPending.GetSize() >= WriteBlockSize || FPendingErr.GetSize() >= WriteBlockSize) {
             WritePending();
@@ -65,6 +64,23 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
         return false;
     }
     return true;
+}
+
+void DecodeRun::RepairAndDecodeLine(QByteArrayView name, qint64 line) {
+    if (FRepair->Repair(FSwipe, FRepaired, FRepairError)) {
+        DecodeLine(FRepaired, name, line);
+        return;
+    }
+    // The line never reached the reader: no tracks to show.
+    SwipeOutcome outcome;
+    outcome.status = SwipeOutcome::Status::Error;
+    outcome.error = FRepairError;
+    FAllDecoded = false;
+    if (FOptions.summary) {
+        ReportFailure(name, line, outcome);
+    } else {
+        FJson.AppendLine(FPending, outcome, FDecoder.Reader(), false);
+    }
 }
 
 void DecodeRun::DecodeLine(std::u16string_view swipe, QByteArrayView name, qint64 line) {

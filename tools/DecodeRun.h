@@ -46,6 +46,9 @@ public:
     void Report(const QString& message);
 
 private:
+    // Maps FSwipe back through FRepair, then decodes it as DecodeLine does; a line that
+    // cannot be mapped back gives an error object or message.
+    void RepairAndDecodeLine(QByteArrayView name, qint64 line);
     // Decodes one swipe, the LINE-th of input NAME, and gathers its output.
     void DecodeLine(std::u16string_view swipe, QByteArrayView name, qint64 line);
     // Gathers "tolvik-decode: NAME:LINE: REASON" for a swipe that did not decode.

@@ -9,6 +9,15 @@ SwipeLineReader::SwipeLineReader(QIODevice& device, qint64 chunkSize)
     : FDevice(device), FChunkSize(std::max<qint64>(chunkSize, 1)) {}
 
 bool SwipeLineReader::ReadLine(std::u16string& line) {
+    QByteArrayView bytes;
+    if (!ReadLineBytes(bytes)) {
+        return false;
+    }
+    Decode(bytes, line);
+    return true;
+}
+
+bool SwipeLineReader::ReadLineBytes(QByteArrayView& bytes) {
     for (;;) {
         // The LF of a CR LF may arrive only with the next read.
         if (FSkipLineFeed && FPos < FBuffer.size()) {
@@ -29,7 +38,7 @@ bool SwipeLineReader::ReadLine(std::u16string& line) {
             FSkipLineFeed = *found == '\r';
             ++FLineNumber;
             if (lineEnd > begin) {
-                Decode(QByteArrayView(data + begin, lineEnd - begin), line);
+                bytes = QByteArrayView(data + begin, lineEnd - begin);
                 return true;
             }
             continue;
@@ -40,7 +49,7 @@ bool SwipeLineReader::ReadLine(std::u16string& line) {
             // A last line without an ending; after a read error it may be cut short.
             if (FPos < FBuffer.size() && !FFailed) {
                 ++FLineNumber;
-                Decode(QByteArrayView(data + FPos, FBuffer.size() - FPos), line);
+                bytes = QByteArrayView(data + FPos, FBuffer.size() - FPos);
                 FPos = FScan = FBuffer.size();
                 return true;
             }

@@ -23,6 +23,13 @@ public:
     // line to line); false at the end of the input or after a read error.
     bool ReadLine(std::u16string& line);
 
+    // The next non-empty line's bytes without its ending, undecoded; they stay valid until
+    // the next call of ReadLine or ReadLineBytes. False as for ReadLine.
+    bool ReadLineBytes(QByteArrayView& bytes);
+
+    // Decodes a line's bytes into line's storage as ReadLine does.
+    void Decode(QByteArrayView bytes, std::u16string& line);
+
     // Number of the line ReadLine returned last, from 1, empty lines counted.
     qint64 LineNumber() const { return FLineNumber; }
 
@@ -36,7 +43,6 @@ public:
 private:
     void Fill();
     qsizetype FindLineEnd(); // of the first LF or CR from FScan, or the buffer's size
-    void Decode(QByteArrayView bytes, std::u16string& line);
 
     QIODevice& FDevice;
     qint64 FChunkSize;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvik {
 
@@ -29,6 +30,14 @@ public:
     // UTF-8 among them), or one that two reader keys type.
     bool Repair(std::u16string_view line, std::u16string& repaired, std::u16string& error);
 
+    // The common case straight from a line's UTF-8 bytes, without decoding them to UTF-16
+    // first: true, with repaired as Repair writes it for the decoded line, when the bytes are
+    // well-formed UTF-8 of characters of the Basic Multilingual Plane, none a byte order
+    // mark, that all map back with Caps Lock off to a line without 0x60 to 0x7E. False for
+    // anything else (repaired then holds nothing of use): the caller decodes the line and
+    // calls Repair, which gives the answer and the message.
+    bool RepairWellFormed(std::string_view utf8, std::u16string& repaired) const;
+
 private:
     // Maps line back with one Caps Lock state; on failure gives the position (from 0, in code
     // points) and the character.
@@ -38,6 +47,10 @@ private:
 
     const keymap::LayoutInverse& FInverse;
     bool FIdentity;
+    // For RepairWellFormed, by code point of the Basic Multilingual Plane: the reader's
+    // character when the layout types it as that one alone with Caps Lock off and it is one
+    // a swipe holds, else 0 (the byte order mark, surrogates and 0x60 to 0x7E among them).
+    std::vector<char> FWellFormed;
     std::u16string FCapsOn; // reused: the line mapped back with Caps Lock on
 };
 
