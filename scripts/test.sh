@@ -2,8 +2,7 @@
 # Sets everything up, builds, and runs every test, in two builds, each made once:
 #   1. build-sanitize (clang): the in-process tests (library, key map, regional helper,
 #      decoder) under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets
-#      (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it), which run while the next build
-#      is made;
+#      (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it);
 #   2. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
 #      its checks and its installation into a clean Debian 12 root. Ends with CTest's summary.
@@ -50,23 +49,13 @@ sanitize_stage() {
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             "$tolvik_root/build-sanitize/tests/$program" --gtest_brief=1
     done
+    ctest --test-dir "$tolvik_root/build-sanitize" --output-on-failure -L fuzz
 }
-tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
     sanitize_stage
 
-# The fuzz targets run for a set time on one core: the Release build goes on beside them.
-release_stage() {
-    local fuzz_log="$tolvik_root/build-sanitize/fuzz.log" fuzzer fuzz_status=0
-    ctest --test-dir "$tolvik_root/build-sanitize" --output-on-failure -L fuzz >"$fuzz_log" 2>&1 &
-    fuzzer=$!
-    tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release -DTOLVIK_WERROR=$werror \
-        -DTOLVIK_PACKAGE_TESTS=ON || { kill "$fuzzer" 2>/dev/null; return 1; }
-    wait "$fuzzer" || fuzz_status=$?
-    echo "-- fuzzing, beside the build:"
-    cat "$fuzz_log"
-    return $fuzz_status
-}
-tolvik_stage "Fuzzing, and beside it the Release build" release_stage
+tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
+    -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
 tolvik_stage "Whole suite and the Debian package" \
     ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs"
 echo "== All stages: $((SECONDS - started)) s"
