@@ -1,12 +1,10 @@
 #include "cardreader/LicenseChecks.h"
 
+#include "cardreader/DecimalDigits.h"
+
 namespace tolvik {
 
 namespace {
-
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
 
 int DigitValue(char16_t c) {
     return c - u'0';
@@ -26,7 +24,7 @@ std::optional<int> CidCheckDigit(std::u16string_view cid) {
     }
     int sum = 0;
     for (std::size_t i = 0; i < Weighted; ++i) {
-        if (!IsDigit(cid[i])) {
+        if (!IsDecimalDigit(cid[i])) {
             return std::nullopt;
         }
         sum += static_cast<int>(13 - i) * DigitValue(cid[i]);
@@ -35,7 +33,7 @@ std::optional<int> CidCheckDigit(std::u16string_view cid) {
 }
 
 TCidCheck CheckCid(std::u16string_view cid) {
-    if (cid.size() != 13 || !IsDigit(cid[12])) {
+    if (cid.size() != 13 || !IsDecimalDigit(cid[12])) {
         return TCidCheck::NotThirteenDigits;
     }
     const std::optional<int> expected = CidCheckDigit(cid);
@@ -49,13 +47,13 @@ TExpiryCheck CheckExpiry(std::u16string_view expireDate, const TDate& today) {
     if (expireDate.size() != 4) {
         return TExpiryCheck::Unknown;
     }
-    for (const char16_t c : expireDate) {
-        if (!IsDigit(c)) {
-            return TExpiryCheck::Unknown;
-        }
+    const std::optional<std::uint32_t> yy = DecimalValue(expireDate.substr(0, 2));
+    const std::optional<std::uint32_t> mm = DecimalValue(expireDate.substr(2));
+    if (!yy || !mm) {
+        return TExpiryCheck::Unknown;
     }
-    const int year = 2000 + DigitValue(expireDate[0]) * 10 + DigitValue(expireDate[1]);
-    const int month = DigitValue(expireDate[2]) * 10 + DigitValue(expireDate[3]);
+    const int year = 2000 + int(*yy);
+    const int month = int(*mm);
     if (month < 1 || month > 12) {
         return TExpiryCheck::Unknown;
     }

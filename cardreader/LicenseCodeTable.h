@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cardreader/DecimalDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -118,17 +120,9 @@ inline constexpr TLicenseCodeEntry LicenseCodeTable[] = {
 // A code's key: its digits' value and its length, so that "1", "01" and "001" stay
 // different codes; 0 for anything but one to six decimal digits.
 constexpr std::uint32_t LicenseCodeKey(std::u16string_view code) {
-    if (code.empty() || code.size() > 6) {
-        return 0;
-    }
-    std::uint32_t value = 0;
-    for (const char16_t c : code) {
-        if (c < u'0' || c > u'9') {
-            return 0;
-        }
-        value = value * 10 + std::uint32_t(c - u'0');
-    }
-    return value * 8 + std::uint32_t(code.size());
+    const std::optional<std::uint32_t> value =
+        code.size() <= 6 ? DecimalValue(code) : std::optional<std::uint32_t>();
+    return value ? *value * 8 + std::uint32_t(code.size()) : 0;
 }
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "tools/DecodeCommand.h"
 
 #include "cardreader/Date.h"
+#include "cardreader/DecimalDigits.h"
 #include "cardreader/LocalToday.h"
 #include "keymap/KeymapCompiler.h"
 #include "keymap/LayoutInverse.h"
@@ -47,15 +48,11 @@ std::optional<TDate> ParseIsoDate(const QString& text) {
     if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') {
         return std::nullopt;
     }
-    const auto number = [&text](qsizetype from, qsizetype count) {
-        int value = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            if (text[i] < u'0' || text[i] > u'9') {
-                return -1;
-            }
-            value = value * 10 + (text[i].unicode() - u'0');
-        }
-        return value;
+    const std::u16string_view digits(reinterpret_cast<const char16_t*>(text.utf16()),
+                                     std::size_t(text.size()));
+    // 0 for a part that is not all digits: no valid date has it.
+    const auto number = [&digits](std::size_t from, std::size_t count) {
+        return int(DecimalValue(digits.substr(from, count)).value_or(0));
     };
     const int year = number(0, 4);
     const int month = number(5, 2);
