@@ -9,7 +9,7 @@ namespace tolvik::desk {
 inline constexpr std::u16string_view SCidValidVerdict = u"✓ ถูกต้อง, checked";
 inline constexpr std::u16string_view SCidInvalidVerdict = u"✗ ไม่ถูกต้อง, invalid";
 inline constexpr std::u16string_view SExpiryValidVerdict = u"✓ ยังไม่หมดอายุ, valid";
-inline constexpr std::u16string_view SExpiresThisMonthVerdict = u"หมดอายุเดือนนี้, expires this month";
+inline constexpr std::u16string_view SExpiresThisMonthVerdict = u"ใกล้หมดอายุ, expires this month";
 inline constexpr std::u16string_view SExpiredVerdict = u"✗ หมดอายุ, expired";
 
 } // namespace tolvik::desk

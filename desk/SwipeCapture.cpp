@@ -32,6 +32,18 @@ TCaptureStep TSwipeCapture::FormKeyPress(char16_t key, bool editFocused, const T
         step.Swallow = true;
         return step;
     }
+    Collect(key, step);
+    return step;
+}
+
+TCaptureStep TSwipeCapture::ReaderKeyPress(char16_t key, const TLayoutGate& gate) {
+    TCaptureStep step;
+    Collect(key, step);
+    step.Swallow = !gate.AcceptsTyping();
+    return step;
+}
+
+void TSwipeCapture::Collect(char16_t key, TCaptureStep& step) {
     if (key == u'%') {
         step.ClearFields = true;
         FRawTextFromCard.clear();
@@ -46,7 +58,6 @@ TCaptureStep TSwipeCapture::FormKeyPress(char16_t key, bool editFocused, const T
         }
         step.Decoded = FDecoded;
     }
-    return step;
 }
 
 } // namespace tolvik::desk

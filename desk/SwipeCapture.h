@@ -40,10 +40,20 @@ public:
     // whatever the outcome.
     TCaptureStep FormKeyPress(char16_t key, bool editFocused, const TLayoutGate& gate);
 
+    // A card reader's key read by its key code as the US layout types it (any layout): the
+    // capture takes it whatever the layout, since the key says what the reader meant. Swallow
+    // then says that the layout's own character must stay out of the box, as typing does
+    // while the gate is closed.
+    TCaptureStep ReaderKeyPress(char16_t key, const TLayoutGate& gate);
+
     // The licence of the last swipe that decoded.
     const TDrivingLicenseInfo& License() const { return FReader.DrivingLicenseInfo(); }
 
 private:
+    // The steps after the gate: "%" starts a new swipe, the character is collected, Enter
+    // decodes and empties the buffer.
+    void Collect(char16_t key, TCaptureStep& step);
+
     TTolvikMagneticStripeReader FReader;
     std::u16string FRawTextFromCard;
     bool FDecoded = false; // set by the reader's OnReadCardSuccess during a decoding

@@ -158,3 +158,28 @@ TEST(SwipeCapture, LayoutSwitchedHalfWay) {
 }
 
 } // namespace
+
+namespace {
+
+// A reader's keys read by their key codes are captured whatever the layout; under any but
+// English the layout's own characters stay out of the box.
+TEST(SwipeCapture, ReaderKeysAreCapturedUnderAnyLayout) {
+    for (const std::u16string_view language : {u"English", u"Thai", u"German"}) {
+        TSwipeCapture capture;
+        TLayoutGate gate;
+        gate.SetLanguage(language);
+        int shownInTheBox = 0;
+        bool decoded = false;
+        for (const char16_t c : Good) {
+            const TCaptureStep step = capture.ReaderKeyPress(c, gate);
+            shownInTheBox += !step.Swallow;
+            decoded = decoded || step.Decoded;
+        }
+        EXPECT_TRUE(decoded) << testing::PrintToString(std::u16string(language));
+        EXPECT_EQ(capture.License().OWNERNAME, u"MR. JOHN DOE");
+        EXPECT_EQ(shownInTheBox, gate.AcceptsTyping() ? int(Good.size()) : 0);
+        EXPECT_TRUE(capture.RawTextFromCard().empty());
+    }
+}
+
+} // namespace
