@@ -77,3 +77,20 @@ class AccessibleApplication:
 
     def label_texts(self):
         return [node.get_name() for node in self.nodes() if node.get_role() == Atspi.Role.LABEL]
+
+    def edit_box_centre(self, name):
+        """The screen position of the middle of the shown edit box of that name."""
+        for node in self.nodes():
+            states = node.get_state_set()
+            if (states.contains(Atspi.StateType.EDITABLE) and
+                    states.contains(Atspi.StateType.SHOWING) and node.get_name() == name):
+                box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+                return box.x + box.width // 2, box.y + box.height // 2
+        return None
+
+    def window_extents(self):
+        """x, y, width, height of the application's first window on the screen."""
+        window = self._app.get_child_at_index(0)
+        box = Atspi.Component.get_extents(window, Atspi.CoordType.SCREEN)
+        return box.x, box.y, box.width, box.height
+

@@ -19,6 +19,8 @@ _ROWS = [
 _KEY_SPACE = 57
 _KEY_ENTER = 28
 _KEY_LEFTSHIFT = 42
+KEY_RIGHTSHIFT = 54
+KEY_TAB = 15
 _KEY_CAPSLOCK = 58
 _EVDEV_TO_X = 8
 
@@ -48,6 +50,11 @@ class CardReaderKeyboard:
         xtest.fake_input(self._display, X.KeyPress if down else X.KeyRelease,
                          evdev_code + _EVDEV_TO_X)
 
+    def key(self, evdev_code, down):
+        """Presses or releases one key, as a hand on the desk's keyboard does."""
+        self._key(evdev_code, down)
+        self._display.sync()
+
     def swipe(self, text):
         """Types text followed by Return; returns once the X server has taken every key."""
         self.type(text)
@@ -76,6 +83,13 @@ class CardReaderKeyboard:
     def move_pointer(self, x, y):
         """Moves the pointer, as a hand on the mouse does."""
         xtest.fake_input(self._display, X.MotionNotify, x=x, y=y)
+        self._display.sync()
+
+    def click(self, x, y):
+        """Clicks the left button at x, y of the screen."""
+        xtest.fake_input(self._display, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(self._display, X.ButtonPress, 1)
+        xtest.fake_input(self._display, X.ButtonRelease, 1)
         self._display.sync()
 
 

@@ -3,18 +3,24 @@ like a card reader and read back through AT-SPI.
 
 Without options: the window takes the keyboard focus itself, so the first swipe after
 start-up fills the eight boxes with the pointer away from the window and shows the licence's
-checks in the status bar; with the Thai layout
-group locked the indicator says so, the warning shows, and a swipe changes nothing.
+checks beside their boxes; with the Thai layout group locked the indicator says so, the
+warning shows, and a swipe changes nothing; a swipe cut short, then a whole one, shows the
+whole one.
 
 With --any-layout: the same first swipe, then swipes typed as US key codes fill the boxes
 with the Thai, the German (a dead key on "=", Qt's compose handling active, Caps Lock on) and
-the French AZERTY group locked, while what those layouts type stays out of the boxes.
+the French AZERTY group locked, while what those layouts type stays out of the boxes; a swipe
+typed while the program is stopped, with a click into another box half-way, still decodes;
+Right Shift held over Shift+Tab onto a button and released there leaves no Shift behind.
 
 usage: swipe_e2e.py PATH-TO-tolvik-reader
+With TOLVIK_E2E_SCREENSHOT=PATH, a screenshot of the window after the first swipe is saved
+there (PNG).
 """
 
 import datetime
 import os
+import signal
 import subprocess
 import sys
 
@@ -24,7 +30,8 @@ _here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, _here)
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
-from card_reader_keyboard import CardReaderKeyboard, lock_group  # noqa: E402
+from card_reader_keyboard import (KEY_RIGHTSHIFT, KEY_TAB, CardReaderKeyboard,  # noqa: E402
+                                  lock_group)
 from window_watcher import WindowWatcher  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -110,8 +117,9 @@ class Run:
 
 
 def expected_checks(today):
-    """The status-bar line of SWIPE's checks on that day: born 15 May 1987, licence valid
-    until the end of December 2025, identification number with a wrong check digit."""
+    """The whole texts of SWIPE's checks on that day (the accessible names of the labels
+    that show their verdicts): born 15 May 1987, licence valid until the end of December
+    2025, identification number with a wrong check digit."""
     age = today.year - 1987 - ((today.month, today.day) < (5, 15))
     month, expiry = (today.year, today.month), (2025, 12)
     if month < expiry:
@@ -120,7 +128,14 @@ def expected_checks(today):
         expiry_text = "ใบอนุญาตหมดอายุเดือนนี้, Licence expires this month"
     else:
         expiry_text = "ใบอนุญาตหมดอายุ, Licence expired"
-    return " · ".join([f"อายุ {age} ปี, Age {age}", expiry_text, INVALID_CID])
+    return {f"อายุ {age} ปี, Age {age}", expiry_text, INVALID_CID}
+
+
+def screenshot(run, path):
+    x, y, width, height = run.app.window_extents()
+    subprocess.run(["import", "-display", run.env["DISPLAY"], "-window", "root", "-crop",
+                    f"{width}x{height}+{x}+{y}", "+repage", path], check=True)
+    print(f"saved a screenshot of the window in {path}", flush=True)
 
 
 def first_swipe_without_window_manager(run):
@@ -138,11 +153,14 @@ def without_option(session, program, env):
         day_before = datetime.date.today()
         first_swipe_without_window_manager(run)
         # The program judges by its own today: the swipe may have crossed midnight.
-        checks = {expected_checks(day_before), expected_checks(datetime.date.today())}
-        shown = wait_for(lambda: checks & set(run.app.label_texts()), TIMEOUT)
+        days = [expected_checks(day_before), expected_checks(datetime.date.today())]
+        shown = wait_for(lambda: any(checks <= set(run.app.label_texts()) for checks in days),
+                         TIMEOUT)
         check(shown is not None,
-              "the status bar reads the checks" +
-              ("" if shown else f": {run.app.label_texts()}, expected one of {checks}"))
+              "the labels of the three checks are shown, named by their whole texts" +
+              ("" if shown else f": {run.app.label_texts()}, expected {days}"))
+        if os.environ.get("TOLVIK_E2E_SCREENSHOT"):
+            screenshot(run, os.environ["TOLVIK_E2E_SCREENSHOT"])
         description = run.app.edit_box_descriptions().get(CID_BOX)
         check(description == INVALID_CID,
               f"the identification-number box warns: {description!r}")
@@ -172,6 +190,11 @@ def without_option(session, program, env):
         check(after == before and not differences(after, EXPECTED),
               "a swipe under the Thai layout changes nothing" +
               ("" if after == before else f": {differences(after, before)}"))
+
+        # A swipe cut short (the reader pulled away before its Enter), then a whole one.
+        run.keyboard.type(OTHER_SWIPE[:30])
+        run.swipe_fills(SWIPE, EXPECTED,
+                        "a swipe cut short, then a whole one: the whole one is shown")
     finally:
         run.close()
 
@@ -202,8 +225,55 @@ def with_any_layout(session, program, env):
         run.lock_group(FRENCH, "KBD: FRENCH")
         run.swipe_fills(OTHER_SWIPE, OTHER_EXPECTED,
                         "under French AZERTY the swipe fills the eight boxes")
+
+        run.lock_group(THAI, "KBD: THAI")
+        focus_moves_during_a_busy_swipe(run)
+        shift_released_on_a_button(run)
     finally:
         run.close()
+
+
+def focus_moves_during_a_busy_swipe(run):
+    """The program is busy (stopped) while half a swipe is typed and the clerk clicks into
+    another box; the keys wait. Once it runs again every key reaches the capture."""
+    from accessible_window import wait_for
+    target = run.app.edit_box_centre(CID_BOX)
+    os.kill(run.reader.pid, signal.SIGSTOP)
+    try:
+        run.keyboard.type(SWIPE[:40])
+        run.keyboard.click(*target)
+        run.keyboard.swipe(SWIPE[40:])
+    finally:
+        os.kill(run.reader.pid, signal.SIGCONT)
+    filled = wait_for(lambda: not differences(run.app.edit_boxes(), EXPECTED), TIMEOUT)
+    check(filled is not None,
+          "a swipe typed while the program was busy, with a click into another box half-way, "
+          "fills the eight boxes" +
+          ("" if filled else f": {differences(run.app.edit_boxes(), EXPECTED)}"))
+    check(wait_for(lambda: run.app.focused_name() == CID_BOX, TIMEOUT) is not None,
+          "the clicked box has the focus")
+    run.keyboard.move_pointer(1279, 1023)
+
+
+def shift_released_on_a_button(run):
+    """Right Shift held over Shift+Tab onto a button and released there; back in a box, the
+    next swipe reads as typed, not shifted."""
+    from accessible_window import wait_for
+    box = run.app.edit_box_centre(FIRST_BOX)
+    run.keyboard.key(KEY_RIGHTSHIFT, True)
+    # Backwards from the identification-number box: two boxes, then About and Exit.
+    for _ in range(4):
+        run.keyboard.key(KEY_TAB, True)
+        run.keyboard.key(KEY_TAB, False)
+    on_button = wait_for(lambda: run.app.focused_name() in ("About", "Exit"), TIMEOUT)
+    check(on_button is not None, f"Shift+Tab moved the focus to a button: {run.app.focused_name()}")
+    run.keyboard.key(KEY_RIGHTSHIFT, False)
+    run.keyboard.click(*box)
+    check(wait_for(lambda: run.app.focused_name() == FIRST_BOX, TIMEOUT) is not None,
+          "a click puts the focus back into a box")
+    run.keyboard.move_pointer(1279, 1023)
+    run.swipe_fills(OTHER_SWIPE, OTHER_EXPECTED,
+                    "after Shift was released on a button the next swipe fills the boxes")
 
 
 def main(program):
