@@ -9,19 +9,19 @@
 
 namespace tolvik::app {
 
-AnyLayoutCapture::AnyLayoutCapture(const keymap::ReaderKeyMap& readerKeys)
+TAnyLayoutCapture::TAnyLayoutCapture(const keymap::ReaderKeyMap& readerKeys)
     : FReaderKeys(keymap::ReaderKeyTable(readerKeys)) {}
 
-std::future<keymap::ReaderKeyMap> AnyLayoutCapture::CompileReaderKeys() {
+std::future<keymap::ReaderKeyMap> TAnyLayoutCapture::CompileReaderKeys() {
     return std::async(std::launch::async, [] { return keymap::ReaderKeyMap(); });
 }
 
-std::unique_ptr<AnyLayoutCapture>
-AnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKeys,
-                        QString& message) {
-    std::unique_ptr<AnyLayoutCapture> capture;
+std::unique_ptr<TAnyLayoutCapture>
+TAnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKeys,
+                         QString& message) {
+    std::unique_ptr<TAnyLayoutCapture> capture;
     try {
-        capture.reset(new AnyLayoutCapture(readerKeys.get()));
+        capture.reset(new TAnyLayoutCapture(readerKeys.get()));
     } catch (const keymap::KeymapError& error) {
         message = QStringLiteral("--any-layout cannot work: %1; running without it")
                       .arg(QString::fromUtf8(error.what()));

@@ -18,7 +18,7 @@ QString Tr(const char* text) {
 
 } // namespace
 
-ReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
+TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         Tr("Reads Thai driving licences from a magnetic stripe card reader that types like a "
@@ -43,8 +43,8 @@ ReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     if (parser.isSet(helpOption)) {
         parser.showHelp(0);
     }
-    ReaderCommandLine line;
-    line.anyLayout = parser.isSet(anyLayoutOption);
+    TReaderCommandLine line;
+    line.AnyLayout = parser.isSet(anyLayoutOption);
     return line;
 }
 

@@ -6,14 +6,14 @@ namespace tolvik::app {
 
 // What tolvik-reader's own options ask for; Qt's options (-platform, -display, ...) are
 // taken by the application object before.
-struct ReaderCommandLine {
-    bool anyLayout = false; // --any-layout
+struct TReaderCommandLine {
+    bool AnyLayout = false; // --any-layout
 };
 
 // Parses the arguments (program name first). --help and --version print and end the
 // process. An option the program does not know is named on standard error and ignored, as
 // the program has always ignored its arguments. Needs a QCoreApplication.
-ReaderCommandLine ParseReaderCommandLine(const QStringList& arguments);
+TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments);
 
 // Whether the arguments ask only for --help or --version, which must work without a display
 // (the widget application cannot start there).

@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
     }
     app::AskForX11OnWayland(argc, argv);
     app::TApplication application(argc, argv);
-    const app::ReaderCommandLine commandLine =
+    const app::TReaderCommandLine commandLine =
         app::ParseReaderCommandLine(QCoreApplication::arguments());
     std::future<keymap::ReaderKeyMap> readerKeys;
-    if (commandLine.anyLayout) {
-        readerKeys = app::AnyLayoutCapture::CompileReaderKeys();
+    if (commandLine.AnyLayout) {
+        readerKeys = app::TAnyLayoutCapture::CompileReaderKeys();
     }
 
     // Registered before any window exists and released only after they are all gone.
@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
         // Without a window manager (a kiosk desk) nothing else gives the window the keyboard
         // focus; under one this is a request it may decline.
         form2.activateWindow();
-        std::unique_ptr<app::AnyLayoutCapture> anyLayout;
-        if (commandLine.anyLayout) {
+        std::unique_ptr<app::TAnyLayoutCapture> anyLayout;
+        if (commandLine.AnyLayout) {
             QString message;
-            anyLayout = app::AnyLayoutCapture::Start(form2, std::move(readerKeys), message);
+            anyLayout = app::TAnyLayoutCapture::Start(form2, std::move(readerKeys), message);
             if (!anyLayout) {
                 std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
             }

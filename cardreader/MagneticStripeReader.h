@@ -42,6 +42,8 @@ public:
     void SetRawText(std::u16string_view value) { FRawText.assign(value); }
 
     const TDrivingLicenseInfo& DrivingLicenseInfo() const { return FDrivingLicenseInfo; }
+    // The licence is a published property of the reader, so it can be set too; neither the
+    // reader nor the programs call this.
     void SetDrivingLicenseInfo(TDrivingLicenseInfo value) {
         FDrivingLicenseInfo = std::move(value);
     }

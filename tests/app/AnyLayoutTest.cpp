@@ -364,8 +364,8 @@ private slots:
         FakeKeyboardLayout plainLayout;
         TForm2 plain(plainLayout);
         QString message;
-        QVERIFY(!app::AnyLayoutCapture::Start(plain, app::AnyLayoutCapture::CompileReaderKeys(),
-                                              message));
+        QVERIFY(!app::TAnyLayoutCapture::Start(plain, app::TAnyLayoutCapture::CompileReaderKeys(),
+                                               message));
         QVERIFY2(message.contains(u"offscreen"_s), qPrintable(message));
         QVERIFY(!plain.AnyLayout());
     }
