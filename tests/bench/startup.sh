@@ -5,6 +5,8 @@
 # prints the medians and their ratios. With options (e.g. --any-layout) tolvik-reader is also
 # measured with them, in turn with the others. Exits 1 when tolvik-reader misses a target
 # (1.3x the floor's time, 1.2x its memory).
+# TOLVIK_BASELINE_READER=PATH also measures another build of tolvik-reader (before a change)
+# in turn with the others; TOLVIK_STARTUP_RUNS sets the number of runs (default 5).
 # Build first: cmake --build BUILD_DIR --target tolvik-reader startup_floor
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -23,7 +23,7 @@ from Xlib.protocol import event as xevent  # noqa: E402
 from window_watcher import WindowWatcher  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-RUNS = 5
+RUNS = int(os.environ.get("TOLVIK_STARTUP_RUNS", "5"))
 TIME_TARGET = 1.3
 MEMORY_TARGET = 1.2
 TIMEOUT = 30
@@ -89,6 +89,10 @@ def main(reader, floor, options):
     commands = {"tolvik-reader": [reader], "floor": [floor]}
     if options:
         commands["reader " + " ".join(options)] = [reader, *options]
+    # Another build of the program (before a change), measured in turn with the others.
+    baseline = os.environ.get("TOLVIK_BASELINE_READER")
+    if baseline:
+        commands["baseline"] = [baseline]
     with XSession(accessibility=False) as session:
         session.env["LC_ALL"] = "C.UTF-8"
         for command in commands.values():  # warm-up: file caches, fontconfig's cache
