@@ -3,7 +3,8 @@
 #   cardreader/  the card-decoding library, standard C++;
 #   desk/        the toolkit-free desk layer, standard C++ (when present);
 #   windows/     the Win32 program tolvik-reader.exe (when present);
-# and their tests, run under Wine. No Qt, no key map, no tools, no Debian package.
+# and their tests, run under Wine, and the zip and installer of the program
+# (cmake/WindowsPackaging.cmake). No Qt, no key map, no tools, no Debian package.
 
 # Every program of this build runs on the build machine through Wine, with one Wine prefix
 # in the build tree: CTest puts the wrapper before each test program.
@@ -25,6 +26,8 @@ endif()
 if(EXISTS ${PROJECT_SOURCE_DIR}/windows/CMakeLists.txt)
     add_subdirectory(windows)
 endif()
+
+include(cmake/WindowsPackaging.cmake)
 
 if(TOLVIK_BUILD_TESTS)
     enable_testing()
