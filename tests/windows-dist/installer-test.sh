@@ -34,7 +34,7 @@ installed=(tolvik-reader.exe fontawesome-webfont.ttf COPYING FONT-LICENSE)
 # The zip: the program, its font and both licences, nothing else.
 want=$(printf '%s\n' "${installed[@]}" | sort)
 got=$(unzip -Z1 "$zip" | sort)
-[ "$got" = "$want" ] || fail "the zip holds $(echo $got), not $(echo $want)"
+[ "$got" = "$want" ] || fail "the zip holds ${got//$'\n'/ }, not ${want//$'\n'/ }"
 
 # Wine's own tasks (prefix first) before any path of it is looked at.
 wine_run cmd /c exit 0
@@ -101,7 +101,7 @@ echo "Silent uninstall"
 wine_run "$windows_folder\\uninstall.exe" /S || fail "the uninstaller ended with status $?"
 # The uninstaller goes on from a copy of itself in %TEMP%: wait for every Wine process.
 WINEPREFIX=$prefix wineserver -w
-[ ! -e "$folder" ] || fail "the uninstaller left $(ls -A "$folder" | tr '\n' ' ')in $folder"
+[ ! -e "$folder" ] || fail "the uninstaller left $(find "$folder" -mindepth 1 -printf '%P ')in $folder"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut $shortcut"
 if wine_run reg query "$key" >/dev/null 2>&1; then
     fail "the uninstaller left the key $key"
