@@ -355,6 +355,23 @@ const std::vector<CommandCase>& CommandCases() {
          "tolvik-decode: unknown keyboard layout 'xx(yy)'\n"
          "Try 'tolvik-decode --help' for more information.\n",
          2},
+        // XKB files that compile but are no layout: their keys type nothing of a swipe.
+        {"TypedWithTheModelsFile",
+         {"--typed-with", "pc"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: unknown keyboard layout 'pc'\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"TypedWithAnOptionsFile",
+         {"--typed-with", "capslock"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: unknown keyboard layout 'capslock'\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
         {"TypedWithSeveralLayouts",
          {"--typed-with=us,th"},
          Example,
@@ -486,6 +503,29 @@ TEST_F(TolvikDecode, TypedWithUsChangesNothing) {
         EXPECT_EQ(typed.out.toStdString(), plain.out.toStdString());
         EXPECT_EQ(typed.err.toStdString(), plain.err.toStdString());
         EXPECT_EQ(typed.status, plain.status);
+    }
+}
+
+// --typed-with takes the layouts and variants that the XKB registry lists, as desktops offer
+// them, and nothing else that xkb-data would compile.
+TEST_F(TolvikDecode, TypedWithTakesTheRegistrysLayoutsOnly) {
+    for (const char* layout : {"th", "th(tis)", "th(pat)", "ru", "de(nodeadkeys)", "fr", "us",
+                               "us(intl)", "ara", "jp", "gr"}) {
+        SCOPED_TRACE(layout);
+        const Result run = Decode({"--typed-with", layout}, "");
+        EXPECT_EQ(run.err.toStdString(), "");
+        EXPECT_EQ(run.status, 0);
+    }
+    for (const char* other : {"pc", "capslock", "ctrl", "compose", "level3", "inet", "empty",
+                              "terminate", "pc(pc105)", "th(bogus)", "us(th)"}) {
+        SCOPED_TRACE(other);
+        const Result run = Decode({"--typed-with", other}, Example + "\n");
+        EXPECT_EQ(run.out.toStdString(), "");
+        EXPECT_EQ(run.err.toStdString(), "tolvik-decode: unknown keyboard layout '" +
+                                             std::string(other) +
+                                             "'\nTry 'tolvik-decode --help' for more "
+                                             "information.\n");
+        EXPECT_EQ(run.status, 2);
     }
 }
 
