@@ -2,12 +2,13 @@
 
 #include "cardreader/Date.h"
 #include "tools/OutputBuffer.h"
+#include "tools/OutputChannel.h"
 #include "tools/SwipeDecoder.h"
 #include "tools/SwipeJsonWriter.h"
 #include "tools/TypedLineRepair.h"
+#include "tools/VisibleControls.h"
 
 #include <QByteArrayView>
-#include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 #include <optional>
@@ -31,9 +32,15 @@ struct DecodeOptions {
 // before each read of the input, so that a reader on the other end of a pipe gets each
 // answer before the next swipe is waited for. When err is a terminal, each message is
 // written at once, after the output before it.
+//
+// On a terminal, summaries and messages show the control characters of the card's texts
+// (VisibleControls); to a file or a pipe they are written as decoded. JSON escapes them
+// itself.
+//
+// Output that cannot be written ends the run: DecodeInput and Report throw OutputError.
 class DecodeRun {
 public:
-    DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err);
+    DecodeRun(DecodeOptions options, const OutputChannel& out, const OutputChannel& err);
 
     // Decodes every line of input; name identifies it in messages. False when the input
     // could not be read to its end (the message is written to err).
@@ -55,13 +62,12 @@ private:
     void ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome);
     // Writes what was gathered for out, then for err.
     void WritePending();
-    // Writes what was gathered and flushes out.
-    void FlushOut();
 
     DecodeOptions FOptions;
-    QFileDevice& FOut;
-    QFileDevice& FErr;
-    bool FErrIsTerminal;
+    const OutputChannel& FOut;
+    const OutputChannel& FErr;
+    ControlForm FOutForm; // of summaries
+    ControlForm FErrForm; // of messages
     SwipeDecoder FDecoder;
     SwipeJsonWriter FJson;
     std::u16string FSwipe; // the line being decoded, its storage kept

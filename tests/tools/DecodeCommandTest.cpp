@@ -574,14 +574,23 @@ TEST_F(TolvikDecode, GoldenOutput) {
     }
 }
 
-// Standard output and standard error on one terminal, as a user at a console sees them: each
-// message comes right after the output of the swipes before it.
-TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
+// What tolvik-decode wrote with standard output and standard error on one pseudo-terminal,
+// standard input /dev/null, and its wait status.
+struct TerminalRun {
+    QByteArray seen;
+    int status = 0;
+};
+
+TerminalRun RunOnTerminal(const QByteArrayList& arguments) {
+    TerminalRun run;
     int master = -1;
     int slave = -1;
     termios raw{};
     cfmakeraw(&raw); // no CR added to each LF
-    ASSERT_EQ(openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return run;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -589,18 +598,22 @@ TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
     posix_spawn_file_actions_adddup2(&actions, slave, 1);
     posix_spawn_file_actions_adddup2(&actions, slave, 2);
     posix_spawn_file_actions_addclose(&actions, master);
-    const QByteArray file = (Dir() + "/mixed.txt").toLocal8Bit();
     char program[] = TOLVIK_DECODE_PATH;
-    char summary[] = "--summary";
-    char separator[] = "--date-separator=/";
-    char* argv[] = {program, summary, separator, const_cast<char*>(file.constData()), nullptr};
+    std::vector<char*> argv{program};
+    for (const QByteArray& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.constData()));
+    }
+    argv.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(slave); // the master reads EOF (EIO) once the child has closed its side
-    ASSERT_EQ(spawned, 0);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        close(master);
+        return run;
+    }
 
-    QByteArray seen;
     for (;;) {
         pollfd ready{master, POLLIN, 0};
         if (poll(&ready, 1, 30000) <= 0) {
@@ -612,17 +625,52 @@ TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
         if (count <= 0) {
             break;
         }
-        seen.append(chunk, count);
+        run.seen.append(chunk, count);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child, &run.status, 0);
     close(master);
-    EXPECT_EQ(seen.toStdString(),
+    return run;
+}
+
+// Standard output and standard error on one terminal, as a user at a console sees them: each
+// message comes right after the output of the swipes before it.
+TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
+    const QByteArray file = (Dir() + "/mixed.txt").toLocal8Bit();
+    const TerminalRun run = RunOnTerminal({"--summary", "--date-separator=/", file});
+    EXPECT_EQ(run.seen.toStdString(),
               (Summary("/") + "tolvik-decode: " + file + ":2: Invalid argument to date encode\n" +
                Summary("/") + "tolvik-decode: " + file +
                ":4: incomplete swipe: track 3 not found\n")
                   .toStdString());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1);
+}
+
+// A crafted swipe's name that would retitle the terminal (ESC ] 0 ; ... BEL), clear it
+// (ESC [ 2 J), start a sequence with the one-character CSI (U+009B) or rub out (DEL): on a
+// terminal the summary and the messages show them; to a file or a pipe the bytes stay as
+// decoded.
+TEST_F(TolvikDecode, SummaryShowsControlCharactersOnATerminal) {
+    const QByteArray swipe = "%^DOE$JOHN\x1b]0;OWNED\x07\x1b[2J\xc2\x9b\x7f$MR.^^?;"
+                             "6007641234567890123=251219870515?+1100 1 12345678 10000?\n";
+    const QString name = QStringLiteral("crafted\x1b[2J.txt");
+    Write(name, swipe + "%A?\n");
+    const QByteArray file = (Dir() + "/" + name).toLocal8Bit();
+    const QByteArray asDecoded = "MR. JOHN\x1b]0;OWNED\x07\x1b[2J\xc2\x9b\x7f DOE\n";
+    const QByteArray visible = "MR. JOHN^[]0;OWNED^G^[[2JM-^[^? DOE\n";
+    const QByteArray message = ":2: incomplete swipe: track 2 not found\n";
+
+    const TerminalRun onTerminal = RunOnTerminal({"--summary", "--date-separator=/", file});
+    EXPECT_EQ(onTerminal.seen.toStdString(),
+              (QByteArray(Summary("/")).replace("MR. JOHN DOE\n", visible) +
+               "tolvik-decode: " + QByteArray(file).replace("\x1b", "^[") + message)
+                  .toStdString());
+    EXPECT_TRUE(WIFEXITED(onTerminal.status) && WEXITSTATUS(onTerminal.status) == 1);
+
+    const Result toPipes = Decode({"--summary", "--date-separator=/", file});
+    EXPECT_EQ(toPipes.out.toStdString(),
+              QByteArray(Summary("/")).replace("MR. JOHN DOE\n", asDecoded).toStdString());
+    EXPECT_EQ(toPipes.err.toStdString(), ("tolvik-decode: " + file + message).toStdString());
+    EXPECT_EQ(toPipes.status, 1);
 }
 
 // A swipe's result comes out while the input is still open, e.g. for a card reader typing
