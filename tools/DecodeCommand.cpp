@@ -80,7 +80,8 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
                                          const OutputChannel& err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        Tr("Decodes Thai driving licence swipes, one a line, into JSON Lines or summaries.\n"
+        Tr("Decodes Thai driving licence swipes, one a line, into JSON Lines, summaries or "
+           "CSV.\n"
            "Exit status: 0 when every swipe decoded, 1 when a swipe was incomplete or failed,\n"
            "2 for a usage error, an input that cannot be read, or output that cannot be "
            "written."));
@@ -93,6 +94,15 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
         Tr("Print each licence's nine-line summary instead of JSON; report swipes that do not "
            "decode on standard error. On a terminal, control characters are shown as cat -v "
            "shows them (^[, M-^[)."));
+    const QCommandLineOption csvOption(
+        QStringLiteral("csv"),
+        Tr("Write CSV (RFC 4180, UTF-8, CR LF): a header row, then a row per decoded licence; "
+           "report swipes that do not decode on standard error. Import it into a spreadsheet "
+           "with every column as text, or long numbers lose their leading zeros."));
+    const QCommandLineOption bomOption(
+        QStringLiteral("bom"),
+        Tr("Start the CSV with the UTF-8 byte order mark, which Excel needs to read Thai when "
+           "a .csv file is opened by a double click."));
     const QCommandLineOption separatorOption(
         QStringLiteral("date-separator"),
         Tr("Date separator of the summary (default: the locale's)."), QStringLiteral("C"));
@@ -111,8 +121,8 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
            "Lock on a Latin or Cyrillic layout the letters come in the other case: when only "
            "that reading gives a swipe's characters, it is taken."),
         QStringLiteral("LAYOUT"));
-    parser.addOptions(
-        {tracksOption, summaryOption, separatorOption, checksOption, todayOption, typedWithOption});
+    parser.addOptions({tracksOption, summaryOption, csvOption, bomOption, separatorOption,
+                       checksOption, todayOption, typedWithOption});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  Tr("Files to decode in order; - or none: standard input."),
                                  QStringLiteral("[file...]"));
@@ -132,8 +142,22 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
     }
 
     DecodeCommandLine line;
-    line.options.summary = parser.isSet(summaryOption);
     line.options.tracks = parser.isSet(tracksOption);
+    if (parser.isSet(csvOption)) {
+        // One row per licence: no room for the summary's lines or the tracks' arrays.
+        for (const QCommandLineOption* other : {&summaryOption, &tracksOption}) {
+            if (parser.isSet(*other)) {
+                return UsageError(err, QStringLiteral("--csv and --%1 cannot be combined")
+                                           .arg(other->names().constFirst()));
+            }
+        }
+        line.options.form = OutputForm::Csv;
+        line.options.byteOrderMark = parser.isSet(bomOption);
+    } else if (parser.isSet(bomOption)) {
+        return UsageError(err, QStringLiteral("--bom is an option of --csv"));
+    } else if (parser.isSet(summaryOption)) {
+        line.options.form = OutputForm::Summary;
+    }
     line.options.checks = parser.isSet(checksOption);
     if (parser.isSet(todayOption)) {
         const std::optional<TDate> today = ParseIsoDate(parser.value(todayOption));

@@ -38,8 +38,16 @@ QString InForm(const QString& text, ControlForm form) {
 } // namespace
 
 DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const OutputChannel& err)
-    : FOptions(options), FOut(out), FErr(err), FOutForm(FormFor(out)), FErrForm(FormFor(err)) {
+    : FOptions(options), FOut(out), FErr(err), FOutForm(FormFor(out)), FErrForm(FormFor(err)),
+      FCsv(options.checks, FOutForm) {
     FPending.Reserve(WriteBlockSize + 4096);
+    if (FOptions.form == OutputForm::Csv) {
+        if (FOptions.byteOrderMark) {
+            AppendBytes(FPending, LicenceCsvWriter::ByteOrderMark);
+        }
+        FCsv.AppendHeader(FCsvLine);
+        AppendBytes(FPending, FCsvLine);
+    }
     // A layout that types every reader character as itself changes no line.
     if (FOptions.typedWith != nullptr) {
         FRepair.emplace(*FOptions.typedWith);
@@ -90,10 +98,10 @@ void DecodeRun::RepairAndDecodeLine(QByteArrayView name, qint64 line) {
     outcome.status = SwipeOutcome::Status::Error;
     outcome.error = FRepairError;
     FAllDecoded = false;
-    if (FOptions.summary) {
-        ReportFailure(name, line, outcome);
-    } else {
+    if (FOptions.form == OutputForm::JsonLines) {
         FJson.AppendLine(FPending, outcome, FDecoder.Reader(), false);
+    } else {
+        ReportFailure(name, line, outcome);
     }
 }
 
@@ -105,16 +113,24 @@ void DecodeRun::DecodeLine(std::u16string_view swipe, QByteArrayView name, qint6
     if (decoded && FOptions.checks) {
         checks = CheckLicense(FDecoder.Reader().DrivingLicenseInfo(), FOptions.today);
     }
-    if (!FOptions.summary) {
+    if (FOptions.form == OutputForm::JsonLines) {
         FJson.AppendLine(FPending, outcome, FDecoder.Reader(), FOptions.tracks,
                          checks ? &*checks : nullptr);
+    } else if (!decoded) {
+        ReportFailure(name, line, outcome);
+    } else if (FOptions.form == OutputForm::Csv) {
+        AppendCsvRow(checks ? &*checks : nullptr);
     } else if (checks) {
         AppendSummaryWithChecksUtf8(FPending, FDecoder.Reader(), *checks, FOutForm);
-    } else if (decoded) {
-        AppendSummaryUtf8(FPending, FDecoder.Reader(), FOutForm);
     } else {
-        ReportFailure(name, line, outcome);
+        AppendSummaryUtf8(FPending, FDecoder.Reader(), FOutForm);
     }
+}
+
+void DecodeRun::AppendCsvRow(const TLicenseChecks* checks) {
+    FCsvLine.clear();
+    FCsv.AppendRow(FCsvLine, FCsvRow.Of(FDecoder.Reader().DrivingLicenseInfo(), checks));
+    AppendBytes(FPending, FCsvLine);
 }
 
 void DecodeRun::ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome) {

@@ -32,6 +32,11 @@ const QByteArray BadDate = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219871315?+
 const QByteArray ErrorJson =
     "{\"error\":\"Invalid argument to date encode\",\"status\":\"error\"}\n";
 
+const QByteArray CsvHeader =
+    "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,country\r\n";
+const QByteArray CsvExample = "12345678,ผู้ขับรถส่วนบุคคลชนิดที่ 1,1234567890123,MR. JOHN DOE,"
+                              "ชาย,1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand\r\n";
+
 // The example's object with its checks on the day given.
 QByteArray ExampleJsonWithChecks(const QByteArray& checks) {
     QByteArray json = ExampleJson;
@@ -372,6 +377,71 @@ const std::vector<CommandCase>& CommandCases() {
          "tolvik-decode: unknown keyboard layout 'capslock'\n"
          "Try 'tolvik-decode --help' for more information.\n",
          2},
+        {"Csv",
+         {"--csv"},
+         Example + "\n" + NoPlus + "\n" + BadDate + "\n" + Example + "\n",
+         {},
+         CsvHeader + CsvExample + CsvExample,
+         "tolvik-decode: standard input:2: incomplete swipe: track 3 not found\n"
+         "tolvik-decode: standard input:3: Invalid argument to date encode\n",
+         1},
+        {"CsvOfNoSwipesIsItsHeader", {"--csv"}, "", {}, CsvHeader, "", 0},
+        {"CsvWithChecks",
+         {"--csv", "--checks", "--today", "2026-12-16"},
+         Example + "\n%A?;6007641112034563562=XX12XXXXXXXX?+1100 1 12345678 10000?\n",
+         {},
+         CsvHeader.chopped(2) + ",age,cid_check,expiry_check\r\n" + CsvExample.chopped(2) +
+             ",39,invalid,expired\r\n" +
+             "12345678,ผู้ขับรถส่วนบุคคลชนิดที่ 1,1112034563562,A,ชาย,,XX12,ชัยนาท,"
+             "ประเทศไทย Kingdom of Thailand,,valid,\r\n",
+         "",
+         0},
+        {"CsvWithByteOrderMark",
+         {"--csv", "--bom"},
+         Example + "\n",
+         {},
+         "\xef\xbb\xbf" + CsvHeader + CsvExample,
+         "",
+         0},
+        {"CsvQuotesCommasAndQuotes",
+         {"--csv"},
+         "%^DOE, \"JR\"$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?\n",
+         {},
+         CsvHeader + QByteArray(CsvExample).replace("MR. JOHN DOE", "\"MR. JOHN DOE, \"\"JR\"\"\""),
+         "",
+         0},
+        {"CsvAndSummary",
+         {"--csv", "--summary"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: --csv and --summary cannot be combined\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"CsvAndTracks",
+         {"--tracks", "--csv"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: --csv and --tracks cannot be combined\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"ByteOrderMarkWithoutCsv",
+         {"--bom"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: --bom is an option of --csv\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"TypedWithCsvReportsOnStandardError",
+         {"--typed-with", "th", "--csv"},
+         "๔ู\tฯ\n",
+         {},
+         CsvHeader,
+         "tolvik-decode: standard input:1: character U+0009 at position 3 is typed by no key "
+         "of the card reader under layout th\n",
+         1},
         {"TypedWithSeveralLayouts",
          {"--typed-with=us,th"},
          Example,
@@ -533,8 +603,8 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
     const Result run = Decode({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option :
-         {"[file...]", "--tracks", "--summary", "--date-separator <C>", "--checks",
-          "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
+         {"[file...]", "--tracks", "--summary", "--csv", "--bom", "--date-separator <C>",
+          "--checks", "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }
@@ -563,6 +633,8 @@ TEST_F(TolvikDecode, GoldenOutput) {
         {{"--summary", "--date-separator", "/"},
          "golden-swipes.summary.txt",
          "golden-swipes.summary.err"},
+        // The same messages as the summary's.
+        {{"--csv"}, "golden-swipes.csv", "golden-swipes.summary.err"},
     };
     for (const Golden& golden : goldens) {
         SCOPED_TRACE(golden.out.toStdString());
@@ -647,9 +719,9 @@ TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
 
 // A crafted swipe's name that would retitle the terminal (ESC ] 0 ; ... BEL), clear it
 // (ESC [ 2 J), start a sequence with the one-character CSI (U+009B) or rub out (DEL): on a
-// terminal the summary and the messages show them; to a file or a pipe the bytes stay as
-// decoded.
-TEST_F(TolvikDecode, SummaryShowsControlCharactersOnATerminal) {
+// terminal the summary, the CSV and the messages show them; to a file or a pipe the bytes
+// stay as decoded.
+TEST_F(TolvikDecode, ControlCharactersAreShownOnATerminal) {
     const QByteArray swipe = "%^DOE$JOHN\x1b]0;OWNED\x07\x1b[2J\xc2\x9b\x7f$MR.^^?;"
                              "6007641234567890123=251219870515?+1100 1 12345678 10000?\n";
     const QString name = QStringLiteral("crafted\x1b[2J.txt");
@@ -665,6 +737,20 @@ TEST_F(TolvikDecode, SummaryShowsControlCharactersOnATerminal) {
                "tolvik-decode: " + QByteArray(file).replace("\x1b", "^[") + message)
                   .toStdString());
     EXPECT_TRUE(WIFEXITED(onTerminal.status) && WEXITSTATUS(onTerminal.status) == 1);
+
+    // --csv shows them the same way, the row's own CR LF kept.
+    const QByteArray csvRow = "12345678,ผู้ขับรถส่วนบุคคลชนิดที่ 1,1234567890123,%1,ชาย,"
+                              "1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand\r\n";
+    const QByteArray csvHeader = "driving_no,driving_type,cid,ownername,sex,birthdate,"
+                                 "expire_date,issue_by,country\r\n";
+    const TerminalRun csvOnTerminal = RunOnTerminal({"--csv", file});
+    EXPECT_EQ(csvOnTerminal.seen.toStdString(),
+              (csvHeader + QByteArray(csvRow).replace("%1", visible.chopped(1)) +
+               "tolvik-decode: " + QByteArray(file).replace("\x1b", "^[") + message)
+                  .toStdString());
+    const Result csvToPipes = Decode({"--csv", file});
+    EXPECT_EQ(csvToPipes.out.toStdString(),
+              (csvHeader + QByteArray(csvRow).replace("%1", asDecoded.chopped(1))).toStdString());
 
     const Result toPipes = Decode({"--summary", "--date-separator=/", file});
     EXPECT_EQ(toPipes.out.toStdString(),
