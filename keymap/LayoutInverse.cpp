@@ -1,6 +1,7 @@
 #include "keymap/LayoutInverse.h"
 
 #include "keymap/KeymapCompiler.h"
+#include "keymap/LayoutRegistry.h"
 
 #include <algorithm>
 #include <map>
@@ -10,9 +11,11 @@ namespace tolvik::keymap {
 
 namespace {
 
+// A layout of the registry: xkb-data also compiles files that are no layout ("pc",
+// "capslock", "empty"), whose keys type nothing a card reader sends.
 LayoutName ParseOrThrow(const std::string& layoutId) {
     const std::optional<LayoutName> name = LayoutName::Parse(layoutId);
-    if (!name) {
+    if (!name || !LayoutRegistry().Find(*name).Listed()) {
         throw KeymapError("unknown keyboard layout '" + layoutId + "'");
     }
     return *name;

@@ -32,8 +32,9 @@ struct InverseLookup {
 // characters of the common scripts.
 class LayoutInverse {
 public:
-    // Throws KeymapError for a layout name that is malformed or that xkb-data does not know
-    // (the message names it).
+    // Throws KeymapError for a layout name that is malformed, that the XKB registry does not
+    // list as a layout or a layout's variant, or that xkb-data cannot compile (the message
+    // names it).
     LayoutInverse(const ReaderKeyMap& reader, const std::string& layoutId);
 
     // The layout as named, "th(tis)".

@@ -8,12 +8,12 @@
 #include "keymap/ReaderKeyMap.h"
 #include "regional/LocaleDateSeparator.h"
 #include "tools/DecodeRun.h"
+#include "tools/OutputChannel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -32,11 +32,23 @@ struct DecodeCommandLine {
     std::shared_ptr<const keymap::LayoutInverse> typedWith;
 };
 
-void WriteUsageError(QFile& err, const QString& message) {
-    err.write(QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more "
-                             "information.\n")
-                  .arg(message)
-                  .toUtf8());
+// What the command line says to do: decode as line says, or end at once with status (a
+// usage error, --help, --version).
+struct ParsedCommandLine {
+    std::optional<DecodeCommandLine> line;
+    int status = ExitAllDecoded;
+};
+
+void Write(const OutputChannel& channel, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    channel.Write(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+ParsedCommandLine UsageError(const OutputChannel& err, const QString& message) {
+    Write(err,
+          QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more information.\n")
+              .arg(message));
+    return {std::nullopt, ExitUsageOrInput};
 }
 
 QString Tr(const char* text) {
@@ -63,12 +75,13 @@ std::optional<TDate> ParseIsoDate(const QString& text) {
     return TDate{year, month, day};
 }
 
-// Parses the arguments. On a usage error writes the message to err and gives nothing; --help
-// and --version print and end the process, as Qt's parser does.
-std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& arguments, QFile& err) {
+// Parses the arguments. A usage error is written to err; --help and --version to out.
+ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const OutputChannel& out,
+                                         const OutputChannel& err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        Tr("Decodes Thai driving licence swipes, one a line, into JSON Lines or summaries.\n"
+        Tr("Decodes Thai driving licence swipes, one a line, into JSON Lines, summaries or "
+           "CSV.\n"
            "Exit status: 0 when every swipe decoded, 1 when a swipe was incomplete or failed,\n"
            "2 for a usage error, an input that cannot be read, or output that cannot be "
            "written."));
@@ -77,8 +90,19 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
     const QCommandLineOption tracksOption(
         QStringLiteral("tracks"), Tr("Add the split fields of tracks 1-3 to each JSON object."));
     const QCommandLineOption summaryOption(
-        QStringLiteral("summary"), Tr("Print each licence's nine-line summary instead of JSON; "
-                                      "report swipes that do not decode on standard error."));
+        QStringLiteral("summary"),
+        Tr("Print each licence's nine-line summary instead of JSON; report swipes that do not "
+           "decode on standard error. On a terminal, control characters are shown as cat -v "
+           "shows them (^[, M-^[)."));
+    const QCommandLineOption csvOption(
+        QStringLiteral("csv"),
+        Tr("Write CSV (RFC 4180, UTF-8, CR LF): a header row, then a row per decoded licence; "
+           "report swipes that do not decode on standard error. Import it into a spreadsheet "
+           "with every column as text, or long numbers lose their leading zeros."));
+    const QCommandLineOption bomOption(
+        QStringLiteral("bom"),
+        Tr("Start the CSV with the UTF-8 byte order mark, which Excel needs to read Thai when "
+           "a .csv file is opened by a double click."));
     const QCommandLineOption separatorOption(
         QStringLiteral("date-separator"),
         Tr("Date separator of the summary (default: the locale's)."), QStringLiteral("C"));
@@ -97,33 +121,49 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
            "Lock on a Latin or Cyrillic layout the letters come in the other case: when only "
            "that reading gives a swipe's characters, it is taken."),
         QStringLiteral("LAYOUT"));
-    parser.addOptions(
-        {tracksOption, summaryOption, separatorOption, checksOption, todayOption, typedWithOption});
+    parser.addOptions({tracksOption, summaryOption, csvOption, bomOption, separatorOption,
+                       checksOption, todayOption, typedWithOption});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  Tr("Files to decode in order; - or none: standard input."),
                                  QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments)) {
-        WriteUsageError(err, parser.errorText());
-        return std::nullopt;
+        return UsageError(err, parser.errorText());
     }
+    // Written here rather than by the parser, which would not notice output that fails.
     if (parser.isSet(versionOption)) {
-        parser.showVersion();
+        Write(out, QCoreApplication::applicationName() + u' ' +
+                       QCoreApplication::applicationVersion() + u'\n');
+        return {};
     }
     if (parser.isSet(helpOption)) {
-        parser.showHelp(ExitAllDecoded);
+        Write(out, parser.helpText());
+        return {};
     }
 
     DecodeCommandLine line;
-    line.options.summary = parser.isSet(summaryOption);
     line.options.tracks = parser.isSet(tracksOption);
+    if (parser.isSet(csvOption)) {
+        // One row per licence: no room for the summary's lines or the tracks' arrays.
+        for (const QCommandLineOption* other : {&summaryOption, &tracksOption}) {
+            if (parser.isSet(*other)) {
+                return UsageError(err, QStringLiteral("--csv and --%1 cannot be combined")
+                                           .arg(other->names().constFirst()));
+            }
+        }
+        line.options.form = OutputForm::Csv;
+        line.options.byteOrderMark = parser.isSet(bomOption);
+    } else if (parser.isSet(bomOption)) {
+        return UsageError(err, QStringLiteral("--bom is an option of --csv"));
+    } else if (parser.isSet(summaryOption)) {
+        line.options.form = OutputForm::Summary;
+    }
     line.options.checks = parser.isSet(checksOption);
     if (parser.isSet(todayOption)) {
         const std::optional<TDate> today = ParseIsoDate(parser.value(todayOption));
         if (!today) {
-            WriteUsageError(err, QStringLiteral("--today: '%1' is not a date YYYY-MM-DD")
-                                     .arg(parser.value(todayOption)));
-            return std::nullopt;
+            return UsageError(err, QStringLiteral("--today: '%1' is not a date YYYY-MM-DD")
+                                       .arg(parser.value(todayOption)));
         }
         line.options.today = *today;
     } else if (line.options.checks) {
@@ -138,19 +178,19 @@ std::optional<DecodeCommandLine> ParseDecodeCommandLine(const QStringList& argum
             line.typedWith = std::make_shared<const keymap::LayoutInverse>(
                 readerKeys, parser.value(typedWithOption).toStdString());
         } catch (const keymap::KeymapError& error) {
-            WriteUsageError(err, QString::fromUtf8(error.what()));
-            return std::nullopt;
+            return UsageError(err, QString::fromUtf8(error.what()));
         }
     }
     line.files = parser.positionalArguments();
     if (line.files.isEmpty()) {
         line.files.append(StandardInputName);
     }
-    return line;
+    return {std::move(line), ExitAllDecoded};
 }
 
 // Decodes the files in order; an input that cannot be read ends the run.
-int RunDecodeCommandLine(const DecodeCommandLine& line, QFile& out, QFile& err) {
+int RunDecodeCommandLine(const DecodeCommandLine& line, const OutputChannel& out,
+                         const OutputChannel& err) {
     SetDateSeparator(line.dateSeparator.toStdU16String());
     DecodeOptions options = line.options;
     options.typedWith = line.typedWith.get();
@@ -170,29 +210,31 @@ int RunDecodeCommandLine(const DecodeCommandLine& line, QFile& out, QFile& err) 
             return ExitUsageOrInput;
         }
     }
-    // A full disk or a closed pipe must not pass for success.
-    if (!out.flush() || out.error() != QFileDevice::NoError) {
-        decoding.Report(QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
-        return ExitUsageOrInput;
-    }
     return decoding.AllDecoded() ? ExitAllDecoded : ExitSomeNotDecoded;
 }
 
 } // namespace
 
 int RunDecodeCommand(const QStringList& arguments) {
-    // On the descriptors, unbuffered: output is gathered in large blocks already, and each
-    // goes to the system in one write rather than through C's stream buffer.
-    QFile out;
-    QFile err;
-    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-
-    const std::optional<DecodeCommandLine> line = ParseDecodeCommandLine(arguments, err);
-    if (!line) {
+    // Straight on the descriptors: output is gathered in large blocks already, and each goes
+    // to the system in one write (or as few as it takes) rather than through a stream buffer.
+    const OutputChannel out(STDOUT_FILENO, "standard output");
+    const OutputChannel err(STDERR_FILENO, "standard error");
+    try {
+        const ParsedCommandLine parsed = ParseDecodeCommandLine(arguments, out, err);
+        if (!parsed.line) {
+            return parsed.status;
+        }
+        return RunDecodeCommandLine(*parsed.line, out, err);
+    } catch (const OutputError& error) {
+        // Output lost: no status may say that what came before it was reported. Standard
+        // error itself may be what failed; then there is no one to tell.
+        try {
+            err.Write(std::string("tolvik-decode: ") + error.what() + "\n");
+        } catch (const OutputError&) {
+        }
         return ExitUsageOrInput;
     }
-    return RunDecodeCommandLine(*line, out, err);
 }
 
 } // namespace tolvik

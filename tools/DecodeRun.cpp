@@ -5,8 +5,6 @@
 #include "tools/SwipeFormat.h"
 #include "tools/SwipeLineReader.h"
 
-#include <unistd.h>
-
 namespace tolvik {
 
 namespace {
@@ -14,18 +12,42 @@ namespace {
 // Output is written to out in blocks of about this size.
 constexpr std::size_t WriteBlockSize = 64 * 1024;
 
-void Write(QFileDevice& device, OutputBuffer& buffer) {
+void Write(const OutputChannel& channel, OutputBuffer& buffer) {
     if (buffer.GetSize() > 0) {
-        device.write(buffer.GetString(), static_cast<qint64>(buffer.GetSize()));
+        channel.Write(std::string_view(buffer.GetString(), buffer.GetSize()));
         buffer.Clear();
     }
 }
 
+ControlForm FormFor(const OutputChannel& channel) {
+    return channel.IsTerminal() ? ControlForm::Visible : ControlForm::AsDecoded;
+}
+
+// The text in the form given.
+QString InForm(const QString& text, ControlForm form) {
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                   std::size_t(text.size()));
+    if (form == ControlForm::AsDecoded || !HasControlCharacters(view)) {
+        return text;
+    }
+    std::u16string visible;
+    AppendVisibleControls(visible, view);
+    return QString::fromStdU16String(visible);
+}
+
 } // namespace
 
-DecodeRun::DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err)
-    : FOptions(options), FOut(out), FErr(err), FErrIsTerminal(::isatty(err.handle()) == 1) {
+DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const OutputChannel& err)
+    : FOptions(options), FOut(out), FErr(err), FOutForm(FormFor(out)), FErrForm(FormFor(err)),
+      FCsv(options.checks, FOutForm) {
     FPending.Reserve(WriteBlockSize + 4096);
+    if (FOptions.form == OutputForm::Csv) {
+        if (FOptions.byteOrderMark) {
+            AppendBytes(FPending, LicenceCsvWriter::ByteOrderMark);
+        }
+        FCsv.AppendHeader(FCsvLine);
+        AppendBytes(FPending, FCsvLine);
+    }
     // A layout that types every reader character as itself changes no line.
     if (FOptions.typedWith != nullptr) {
         FRepair.emplace(*FOptions.typedWith);
@@ -38,8 +60,8 @@ DecodeRun::DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err)
 bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     SwipeLineReader lines(input);
     // Results reach a reader on the other end of a pipe before this one waits for input.
-    lines.SetBeforeRead([this] { FlushOut(); });
-    const QByteArray utf8Name = name.toUtf8();
+    lines.SetBeforeRead([this] { WritePending(); });
+    const QByteArray utf8Name = InForm(name, FErrForm).toUtf8();
     QByteArrayView bytes;
     while (lines.ReadLineBytes(bytes)) {
         if (!FRepair) {
@@ -58,7 +80,7 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
             WritePending();
         }
     }
-    FlushOut();
+    WritePending();
     if (lines.Failed()) {
         Report(QStringLiteral("cannot read %1: %2").arg(name, input.errorString()));
         return false;
@@ -76,10 +98,10 @@ void DecodeRun::RepairAndDecodeLine(QByteArrayView name, qint64 line) {
     outcome.status = SwipeOutcome::Status::Error;
     outcome.error = FRepairError;
     FAllDecoded = false;
-    if (FOptions.summary) {
-        ReportFailure(name, line, outcome);
-    } else {
+    if (FOptions.form == OutputForm::JsonLines) {
         FJson.AppendLine(FPending, outcome, FDecoder.Reader(), false);
+    } else {
+        ReportFailure(name, line, outcome);
     }
 }
 
@@ -91,16 +113,24 @@ void DecodeRun::DecodeLine(std::u16string_view swipe, QByteArrayView name, qint6
     if (decoded && FOptions.checks) {
         checks = CheckLicense(FDecoder.Reader().DrivingLicenseInfo(), FOptions.today);
     }
-    if (!FOptions.summary) {
+    if (FOptions.form == OutputForm::JsonLines) {
         FJson.AppendLine(FPending, outcome, FDecoder.Reader(), FOptions.tracks,
                          checks ? &*checks : nullptr);
-    } else if (checks) {
-        AppendSummaryWithChecksUtf8(FPending, FDecoder.Reader(), *checks);
-    } else if (decoded) {
-        AppendSummaryUtf8(FPending, FDecoder.Reader());
-    } else {
+    } else if (!decoded) {
         ReportFailure(name, line, outcome);
+    } else if (FOptions.form == OutputForm::Csv) {
+        AppendCsvRow(checks ? &*checks : nullptr);
+    } else if (checks) {
+        AppendSummaryWithChecksUtf8(FPending, FDecoder.Reader(), *checks, FOutForm);
+    } else {
+        AppendSummaryUtf8(FPending, FDecoder.Reader(), FOutForm);
     }
+}
+
+void DecodeRun::AppendCsvRow(const TLicenseChecks* checks) {
+    FCsvLine.clear();
+    FCsv.AppendRow(FCsvLine, FCsvRow.Of(FDecoder.Reader().DrivingLicenseInfo(), checks));
+    AppendBytes(FPending, FCsvLine);
 }
 
 void DecodeRun::ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome) {
@@ -109,31 +139,24 @@ void DecodeRun::ReportFailure(QByteArrayView name, qint64 line, const SwipeOutco
     FPendingErr.Put(':');
     AppendNumber(FPendingErr, line);
     AppendBytes(FPendingErr, ": ");
-    AppendFailureReason(FPendingErr, outcome);
+    AppendFailureReason(FPendingErr, outcome, FErrForm);
     FPendingErr.Put('\n');
-    if (FErrIsTerminal) {
-        FlushOut();
+    if (FErr.IsTerminal()) {
+        WritePending();
     }
 }
 
 void DecodeRun::WritePending() {
+    // Messages follow the output before them.
     Write(FOut, FPending);
-    if (FPendingErr.GetSize() > 0) {
-        // Messages follow the output before them, which may sit in out's own buffer.
-        FOut.flush();
-        Write(FErr, FPendingErr);
-    }
-}
-
-void DecodeRun::FlushOut() {
-    WritePending();
-    FOut.flush();
+    Write(FErr, FPendingErr);
 }
 
 void DecodeRun::Report(const QString& message) {
-    FlushOut();
-    FErr.write(QStringLiteral("tolvik-decode: %1\n").arg(message).toUtf8());
-    FErr.flush();
+    WritePending();
+    const QByteArray line =
+        QStringLiteral("tolvik-decode: %1\n").arg(InForm(message, FErrForm)).toUtf8();
+    FErr.Write(std::string_view(line.constData(), std::size_t(line.size())));
 }
 
 } // namespace tolvik

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "cardreader/Date.h"
+#include "tools/LicenceCsvRow.h"
+#include "tools/LicenceCsvWriter.h"
 #include "tools/OutputBuffer.h"
+#include "tools/OutputChannel.h"
 #include "tools/SwipeDecoder.h"
 #include "tools/SwipeJsonWriter.h"
 #include "tools/TypedLineRepair.h"
+#include "tools/VisibleControls.h"
 
 #include <QByteArrayView>
-#include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 #include <optional>
@@ -16,24 +19,37 @@
 namespace tolvik {
 
 // What tolvik-decode prints for each swipe.
+enum class OutputForm {
+    JsonLines,
+    Summary, // the nine-line summary
+    Csv,     // a header row, then a row per decoded licence
+};
+
 struct DecodeOptions {
-    bool summary = false; // the nine-line summary instead of JSON Lines
-    bool tracks = false;  // JSON objects also hold the split fields
-    bool checks = false;  // decoded licences also get their checks
-    TDate today;          // the reference date of the checks
+    OutputForm form = OutputForm::JsonLines;
+    bool byteOrderMark = false; // CSV starts with the UTF-8 byte order mark
+    bool tracks = false;        // JSON objects also hold the split fields
+    bool checks = false;        // decoded licences also get their checks
+    TDate today;                // the reference date of the checks
     // --typed-with: each line is first mapped back to what the card reader typed
     const keymap::LayoutInverse* typedWith = nullptr;
 };
 
 // Decodes the swipes of one input after another with a single reader and writes each
 // result as it comes, so memory does not grow with the number of swipes. Output and the
-// messages of --summary are gathered and written in large blocks, and both are written
+// messages of --summary and --csv are gathered and written in large blocks, and both are written
 // before each read of the input, so that a reader on the other end of a pipe gets each
 // answer before the next swipe is waited for. When err is a terminal, each message is
 // written at once, after the output before it.
+//
+// On a terminal, summaries and messages show the control characters of the card's texts
+// (VisibleControls); to a file or a pipe they are written as decoded. JSON escapes them
+// itself.
+//
+// Output that cannot be written ends the run: DecodeInput and Report throw OutputError.
 class DecodeRun {
 public:
-    DecodeRun(DecodeOptions options, QFileDevice& out, QFileDevice& err);
+    DecodeRun(DecodeOptions options, const OutputChannel& out, const OutputChannel& err);
 
     // Decodes every line of input; name identifies it in messages. False when the input
     // could not be read to its end (the message is written to err).
@@ -51,23 +67,27 @@ private:
     void RepairAndDecodeLine(QByteArrayView name, qint64 line);
     // Decodes one swipe, the LINE-th of input NAME, and gathers its output.
     void DecodeLine(std::u16string_view swipe, QByteArrayView name, qint64 line);
+    // Gathers the CSV row of the decoded licence.
+    void AppendCsvRow(const TLicenseChecks* checks);
     // Gathers "tolvik-decode: NAME:LINE: REASON" for a swipe that did not decode.
     void ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome);
     // Writes what was gathered for out, then for err.
     void WritePending();
-    // Writes what was gathered and flushes out.
-    void FlushOut();
 
     DecodeOptions FOptions;
-    QFileDevice& FOut;
-    QFileDevice& FErr;
-    bool FErrIsTerminal;
+    const OutputChannel& FOut;
+    const OutputChannel& FErr;
+    ControlForm FOutForm; // of summaries
+    ControlForm FErrForm; // of messages
     SwipeDecoder FDecoder;
     SwipeJsonWriter FJson;
     std::u16string FSwipe; // the line being decoded, its storage kept
     std::optional<TypedLineRepair> FRepair;
     std::u16string FRepaired;    // the line mapped back, its storage kept
     std::u16string FRepairError; // why a line could not be mapped back
+    LicenceCsvWriter FCsv;
+    LicenceCsvRowTexts FCsvRow;
+    std::string FCsvLine; // a row, its storage kept
     OutputBuffer FPending;
     OutputBuffer FPendingErr;
     bool FAllDecoded = true;

@@ -15,8 +15,8 @@ void AppendLineUtf8(OutputBuffer& out, std::u16string_view line) {
 } // namespace
 
 void AppendSummaryWithChecksUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader,
-                                 const TLicenseChecks& checks) {
-    AppendSummaryUtf8(out, reader);
+                                 const TLicenseChecks& checks, ControlForm form) {
+    AppendSummaryUtf8(out, reader, form);
     // The summary ends with the empty line that parts one licence from the next: the checks
     // belong to this licence, before it.
     out.Pop(1);

@@ -3,6 +3,7 @@
 #include "cardreader/LicenseChecks.h"
 #include "cardreader/MagneticStripeReader.h"
 #include "tools/OutputBuffer.h"
+#include "tools/VisibleControls.h"
 
 namespace tolvik {
 
@@ -10,6 +11,7 @@ namespace tolvik {
 // identification number; an unknown one gives an empty line), then the empty line. (In JSON
 // the checks are written by SwipeJsonWriter.)
 void AppendSummaryWithChecksUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader,
-                                 const TLicenseChecks& checks);
+                                 const TLicenseChecks& checks,
+                                 ControlForm form = ControlForm::AsDecoded);
 
 } // namespace tolvik

@@ -12,15 +12,26 @@ QString SummaryText(const TTolvikMagneticStripeReader& reader) {
     return text;
 }
 
-void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader) {
+void AppendTextUtf8(OutputBuffer& out, std::u16string_view text, ControlForm form) {
+    if (form == ControlForm::Visible && HasControlCharacters(text)) {
+        std::u16string visible;
+        AppendVisibleControls(visible, text);
+        AppendUtf8(out, visible);
+        return;
+    }
+    AppendUtf8(out, text);
+}
+
+void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader,
+                       ControlForm form) {
     for (const std::u16string& line : reader.DrivingLicenseInfoText()) {
-        AppendUtf8(out, line);
+        AppendTextUtf8(out, line, form);
         out.Put('\n');
     }
     out.Put('\n');
 }
 
-void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome) {
+void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome, ControlForm form) {
     switch (outcome.status) {
     case SwipeOutcome::Status::Ok:
         break;
@@ -30,7 +41,7 @@ void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome) {
         AppendBytes(out, " not found");
         break;
     case SwipeOutcome::Status::Error:
-        AppendUtf8(out, outcome.error);
+        AppendTextUtf8(out, outcome.error, form);
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "tools/OutputBuffer.h"
 #include "tools/SwipeDecoder.h"
+#include "tools/VisibleControls.h"
 
 #include <QString>
 
@@ -10,11 +11,17 @@ namespace tolvik {
 // The reader's nine-line summary, each line ended by a line feed, then one empty line.
 QString SummaryText(const TTolvikMagneticStripeReader& reader);
 
-// Appends SummaryText in UTF-8 without building it as one string first.
-void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader);
+// Appends SummaryText in UTF-8 without building it as one string first; in the visible form,
+// the control characters of the reader's texts are shown (the line ends between them stay).
+void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader,
+                       ControlForm form = ControlForm::AsDecoded);
 
 // Appends why a swipe did not decode, in a few words, e.g. "incomplete swipe: track 3 not
 // found".
-void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome);
+void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome,
+                         ControlForm form = ControlForm::AsDecoded);
+
+// Appends text in UTF-8 in the given form.
+void AppendTextUtf8(OutputBuffer& out, std::u16string_view text, ControlForm form);
 
 } // namespace tolvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keymap/LayoutRegistry.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -8,10 +10,7 @@ namespace tolvik::platform {
 
 // English names of the languages of XKB layouts, from the XKB layout registry (the rules'
 // XML description, e.g. /usr/share/X11/xkb/rules/evdev.xml, which lists each layout's and
-// variant's ISO 639 languages).
-//
-// The registry is streamed and only the layouts asked for are kept: reading it whole, as
-// libxkbregistry does, costs about 20 ms and 7 MiB at every start of the program.
+// variant's ISO 639 languages), read by keymap::LayoutRegistry.
 class XkbLanguageNames {
 public:
     // rules: the XKB rules set in use ("evdev"); its registry is <rules>.xml, then
@@ -30,6 +29,7 @@ private:
     // The first ISO 639 code of a layout id; empty when unknown.
     QString LanguageCode(const QString& layoutId) const;
 
+    keymap::LayoutRegistry FRegistry;
     QStringList FRegistryFiles;
     mutable QHash<QString, QString> FEnglishNames;
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process speed of tolvik-decode: 100,000 swipes (80% decoded, 10% missing track 3,
 # 10% impossible birth date) through the program, output to a file, best of five runs per
-# output mode. The floor is measured in the same run: cat of the input plus cat of a file as
-# large as that mode's output, each to a file, best of five; start-up is tolvik-decode on
-# empty input. What the floor leaves out is the decoding itself (cardreader_bench's Process).
+# output mode (JSON Lines, --tracks, --summary, --csv). The floor is measured in the same
+# run: cat of the input plus cat of a file as large as that mode's output, each to a file,
+# best of five; start-up is tolvik-decode on empty input. What the floor leaves out is the
+# decoding itself (cardreader_bench's Process).
 # Last, the same swipes as typed under the Thai layout (each character as the X server typed
 # the reader's key, from tests/data/layout-typing.tsv) through --typed-with th.
 # Usage: tests/bench/decode-throughput.sh [path/to/tolvik-decode]
@@ -87,7 +88,7 @@ row() {
     floor=$(awk -v r="$read_floor" -v w="$write_floor" 'BEGIN { printf "%.3f", r + w }')
     printf '%-30s %8s %8s %10s %12s %8s\n' "$name" "$seconds" "$cpu" "$rate" "$size" "$floor"
 }
-for options in "" "--tracks" "--summary --date-separator /"; do
+for options in "" "--tracks" "--summary --date-separator /" "--csv"; do
     # shellcheck disable=SC2086
     row "${options:-JSON Lines}" "$input" $options
 done

@@ -6,6 +6,7 @@ The expected outputs beside it (golden-swipes.*) were written by tolvik-decode i
     tolvik-decode --tracks <golden-swipes.txt >golden-swipes.tracks.jsonl
     tolvik-decode --summary --date-separator / <golden-swipes.txt \
         >golden-swipes.summary.txt 2>golden-swipes.summary.err
+    tolvik-decode --csv <golden-swipes.txt >golden-swipes.csv
 They are kept as they were made, so that any change of the output shows as a failure.
 Usage: tests/data/make-golden-swipes.py >tests/data/golden-swipes.txt
 """

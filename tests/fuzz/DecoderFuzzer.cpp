@@ -10,11 +10,11 @@
 #include "cardreader/MagneticStripeReader.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tools/DecodeRun.h"
+#include "tools/OutputChannel.h"
 #include "tools/SwipeLineReader.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,10 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lseek(outFd, 0, SEEK_SET);
     lseek(errFd, 0, SEEK_SET);
     {
-        QFile out;
-        QFile err;
-        out.open(outFd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
-        err.open(errFd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        const OutputChannel out(outFd, "output");
+        const OutputChannel err(errFd, "messages");
         QByteArray copy = bytes;
         QBuffer input(&copy);
         input.open(QIODevice::ReadOnly);
@@ -207,8 +205,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decodeOptions.tracks = options & 16;
         DecodeRun run(decodeOptions, out, err);
         Check(run.DecodeInput(input, QStringLiteral("fuzz")), "decoding a buffer failed");
-        out.flush();
-        err.flush();
     }
 
     const QByteArray output = Contents(outFd);

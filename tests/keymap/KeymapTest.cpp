@@ -196,7 +196,9 @@ TEST(LayoutInverse, CharactersNoReaderKeyTypes) {
 }
 
 TEST(LayoutInverse, UnknownLayoutsAreNamed) {
-    for (const std::string name : {"xx", "th(bogus)", "us,th", "../th", ""}) {
+    // pc, capslock and empty compile, but are no layouts of the registry.
+    for (const std::string name :
+         {"xx", "th(bogus)", "us,th", "../th", "", "pc", "capslock", "empty"}) {
         try {
             const LayoutInverse inverse(Reader(), name);
             ADD_FAILURE() << name << " compiled";

@@ -32,6 +32,11 @@ const QByteArray BadDate = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219871315?+
 const QByteArray ErrorJson =
     "{\"error\":\"Invalid argument to date encode\",\"status\":\"error\"}\n";
 
+const QByteArray CsvHeader =
+    "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,country\r\n";
+const QByteArray CsvExample = "12345678,ผู้ขับรถส่วนบุคคลชนิดที่ 1,1234567890123,MR. JOHN DOE,"
+                              "ชาย,1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand\r\n";
+
 // The example's object with its checks on the day given.
 QByteArray ExampleJsonWithChecks(const QByteArray& checks) {
     QByteArray json = ExampleJson;
@@ -355,6 +360,88 @@ const std::vector<CommandCase>& CommandCases() {
          "tolvik-decode: unknown keyboard layout 'xx(yy)'\n"
          "Try 'tolvik-decode --help' for more information.\n",
          2},
+        // XKB files that compile but are no layout: their keys type nothing of a swipe.
+        {"TypedWithTheModelsFile",
+         {"--typed-with", "pc"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: unknown keyboard layout 'pc'\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"TypedWithAnOptionsFile",
+         {"--typed-with", "capslock"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: unknown keyboard layout 'capslock'\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"Csv",
+         {"--csv"},
+         Example + "\n" + NoPlus + "\n" + BadDate + "\n" + Example + "\n",
+         {},
+         CsvHeader + CsvExample + CsvExample,
+         "tolvik-decode: standard input:2: incomplete swipe: track 3 not found\n"
+         "tolvik-decode: standard input:3: Invalid argument to date encode\n",
+         1},
+        {"CsvOfNoSwipesIsItsHeader", {"--csv"}, "", {}, CsvHeader, "", 0},
+        {"CsvWithChecks",
+         {"--csv", "--checks", "--today", "2026-12-16"},
+         Example + "\n%A?;6007641112034563562=XX12XXXXXXXX?+1100 1 12345678 10000?\n",
+         {},
+         CsvHeader.chopped(2) + ",age,cid_check,expiry_check\r\n" + CsvExample.chopped(2) +
+             ",39,invalid,expired\r\n" +
+             "12345678,ผู้ขับรถส่วนบุคคลชนิดที่ 1,1112034563562,A,ชาย,,XX12,ชัยนาท,"
+             "ประเทศไทย Kingdom of Thailand,,valid,\r\n",
+         "",
+         0},
+        {"CsvWithByteOrderMark",
+         {"--csv", "--bom"},
+         Example + "\n",
+         {},
+         "\xef\xbb\xbf" + CsvHeader + CsvExample,
+         "",
+         0},
+        {"CsvQuotesCommasAndQuotes",
+         {"--csv"},
+         "%^DOE, \"JR\"$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?\n",
+         {},
+         CsvHeader + QByteArray(CsvExample).replace("MR. JOHN DOE", "\"MR. JOHN DOE, \"\"JR\"\"\""),
+         "",
+         0},
+        {"CsvAndSummary",
+         {"--csv", "--summary"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: --csv and --summary cannot be combined\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"CsvAndTracks",
+         {"--tracks", "--csv"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: --csv and --tracks cannot be combined\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"ByteOrderMarkWithoutCsv",
+         {"--bom"},
+         Example,
+         {},
+         "",
+         "tolvik-decode: --bom is an option of --csv\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"TypedWithCsvReportsOnStandardError",
+         {"--typed-with", "th", "--csv"},
+         "๔ู\tฯ\n",
+         {},
+         CsvHeader,
+         "tolvik-decode: standard input:1: character U+0009 at position 3 is typed by no key "
+         "of the card reader under layout th\n",
+         1},
         {"TypedWithSeveralLayouts",
          {"--typed-with=us,th"},
          Example,
@@ -489,12 +576,35 @@ TEST_F(TolvikDecode, TypedWithUsChangesNothing) {
     }
 }
 
+// --typed-with takes the layouts and variants that the XKB registry lists, as desktops offer
+// them, and nothing else that xkb-data would compile.
+TEST_F(TolvikDecode, TypedWithTakesTheRegistrysLayoutsOnly) {
+    for (const char* layout : {"th", "th(tis)", "th(pat)", "ru", "de(nodeadkeys)", "fr", "us",
+                               "us(intl)", "ara", "jp", "gr"}) {
+        SCOPED_TRACE(layout);
+        const Result run = Decode({"--typed-with", layout}, "");
+        EXPECT_EQ(run.err.toStdString(), "");
+        EXPECT_EQ(run.status, 0);
+    }
+    for (const char* other : {"pc", "capslock", "ctrl", "compose", "level3", "inet", "empty",
+                              "terminate", "pc(pc105)", "th(bogus)", "us(th)"}) {
+        SCOPED_TRACE(other);
+        const Result run = Decode({"--typed-with", other}, Example + "\n");
+        EXPECT_EQ(run.out.toStdString(), "");
+        EXPECT_EQ(run.err.toStdString(), "tolvik-decode: unknown keyboard layout '" +
+                                             std::string(other) +
+                                             "'\nTry 'tolvik-decode --help' for more "
+                                             "information.\n");
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
 TEST_F(TolvikDecode, HelpListsTheOptions) {
     const Result run = Decode({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option :
-         {"[file...]", "--tracks", "--summary", "--date-separator <C>", "--checks",
-          "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
+         {"[file...]", "--tracks", "--summary", "--csv", "--bom", "--date-separator <C>",
+          "--checks", "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }
@@ -523,6 +633,8 @@ TEST_F(TolvikDecode, GoldenOutput) {
         {{"--summary", "--date-separator", "/"},
          "golden-swipes.summary.txt",
          "golden-swipes.summary.err"},
+        // The same messages as the summary's.
+        {{"--csv"}, "golden-swipes.csv", "golden-swipes.summary.err"},
     };
     for (const Golden& golden : goldens) {
         SCOPED_TRACE(golden.out.toStdString());
@@ -534,14 +646,23 @@ TEST_F(TolvikDecode, GoldenOutput) {
     }
 }
 
-// Standard output and standard error on one terminal, as a user at a console sees them: each
-// message comes right after the output of the swipes before it.
-TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
+// What tolvik-decode wrote with standard output and standard error on one pseudo-terminal,
+// standard input /dev/null, and its wait status.
+struct TerminalRun {
+    QByteArray seen;
+    int status = 0;
+};
+
+TerminalRun RunOnTerminal(const QByteArrayList& arguments) {
+    TerminalRun run;
     int master = -1;
     int slave = -1;
     termios raw{};
     cfmakeraw(&raw); // no CR added to each LF
-    ASSERT_EQ(openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return run;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -549,18 +670,22 @@ TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
     posix_spawn_file_actions_adddup2(&actions, slave, 1);
     posix_spawn_file_actions_adddup2(&actions, slave, 2);
     posix_spawn_file_actions_addclose(&actions, master);
-    const QByteArray file = (Dir() + "/mixed.txt").toLocal8Bit();
     char program[] = TOLVIK_DECODE_PATH;
-    char summary[] = "--summary";
-    char separator[] = "--date-separator=/";
-    char* argv[] = {program, summary, separator, const_cast<char*>(file.constData()), nullptr};
+    std::vector<char*> argv{program};
+    for (const QByteArray& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.constData()));
+    }
+    argv.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(slave); // the master reads EOF (EIO) once the child has closed its side
-    ASSERT_EQ(spawned, 0);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        close(master);
+        return run;
+    }
 
-    QByteArray seen;
     for (;;) {
         pollfd ready{master, POLLIN, 0};
         if (poll(&ready, 1, 30000) <= 0) {
@@ -572,17 +697,66 @@ TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
         if (count <= 0) {
             break;
         }
-        seen.append(chunk, count);
+        run.seen.append(chunk, count);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child, &run.status, 0);
     close(master);
-    EXPECT_EQ(seen.toStdString(),
+    return run;
+}
+
+// Standard output and standard error on one terminal, as a user at a console sees them: each
+// message comes right after the output of the swipes before it.
+TEST_F(TolvikDecode, MessagesKeepStepWithTheOutputOnATerminal) {
+    const QByteArray file = (Dir() + "/mixed.txt").toLocal8Bit();
+    const TerminalRun run = RunOnTerminal({"--summary", "--date-separator=/", file});
+    EXPECT_EQ(run.seen.toStdString(),
               (Summary("/") + "tolvik-decode: " + file + ":2: Invalid argument to date encode\n" +
                Summary("/") + "tolvik-decode: " + file +
                ":4: incomplete swipe: track 3 not found\n")
                   .toStdString());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1);
+}
+
+// A crafted swipe's name that would retitle the terminal (ESC ] 0 ; ... BEL), clear it
+// (ESC [ 2 J), start a sequence with the one-character CSI (U+009B) or rub out (DEL): on a
+// terminal the summary, the CSV and the messages show them; to a file or a pipe the bytes
+// stay as decoded.
+TEST_F(TolvikDecode, ControlCharactersAreShownOnATerminal) {
+    const QByteArray swipe = "%^DOE$JOHN\x1b]0;OWNED\x07\x1b[2J\xc2\x9b\x7f$MR.^^?;"
+                             "6007641234567890123=251219870515?+1100 1 12345678 10000?\n";
+    const QString name = QStringLiteral("crafted\x1b[2J.txt");
+    Write(name, swipe + "%A?\n");
+    const QByteArray file = (Dir() + "/" + name).toLocal8Bit();
+    const QByteArray asDecoded = "MR. JOHN\x1b]0;OWNED\x07\x1b[2J\xc2\x9b\x7f DOE\n";
+    const QByteArray visible = "MR. JOHN^[]0;OWNED^G^[[2JM-^[^? DOE\n";
+    const QByteArray message = ":2: incomplete swipe: track 2 not found\n";
+
+    const TerminalRun onTerminal = RunOnTerminal({"--summary", "--date-separator=/", file});
+    EXPECT_EQ(onTerminal.seen.toStdString(),
+              (QByteArray(Summary("/")).replace("MR. JOHN DOE\n", visible) +
+               "tolvik-decode: " + QByteArray(file).replace("\x1b", "^[") + message)
+                  .toStdString());
+    EXPECT_TRUE(WIFEXITED(onTerminal.status) && WEXITSTATUS(onTerminal.status) == 1);
+
+    // --csv shows them the same way, the row's own CR LF kept.
+    const QByteArray csvRow = "12345678,ผู้ขับรถส่วนบุคคลชนิดที่ 1,1234567890123,%1,ชาย,"
+                              "1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand\r\n";
+    const QByteArray csvHeader = "driving_no,driving_type,cid,ownername,sex,birthdate,"
+                                 "expire_date,issue_by,country\r\n";
+    const TerminalRun csvOnTerminal = RunOnTerminal({"--csv", file});
+    EXPECT_EQ(csvOnTerminal.seen.toStdString(),
+              (csvHeader + QByteArray(csvRow).replace("%1", visible.chopped(1)) +
+               "tolvik-decode: " + QByteArray(file).replace("\x1b", "^[") + message)
+                  .toStdString());
+    const Result csvToPipes = Decode({"--csv", file});
+    EXPECT_EQ(csvToPipes.out.toStdString(),
+              (csvHeader + QByteArray(csvRow).replace("%1", asDecoded.chopped(1))).toStdString());
+
+    const Result toPipes = Decode({"--summary", "--date-separator=/", file});
+    EXPECT_EQ(toPipes.out.toStdString(),
+              QByteArray(Summary("/")).replace("MR. JOHN DOE\n", asDecoded).toStdString());
+    EXPECT_EQ(toPipes.err.toStdString(), ("tolvik-decode: " + file + message).toStdString());
+    EXPECT_EQ(toPipes.status, 1);
 }
 
 // A swipe's result comes out while the input is still open, e.g. for a card reader typing

@@ -1,0 +1,98 @@
+#include "tools/LicenceCsvWriter.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using tolvik::ControlForm;
+using tolvik::LicenceCsvRow;
+using tolvik::LicenceCsvWriter;
+
+// A row whose every column holds text, so that each case shows in its own column.
+LicenceCsvRow RowWithName(std::u16string_view name) {
+    LicenceCsvRow row;
+    row.drivingNo = u"00012345";
+    row.drivingType = u"ผู้ขับรถส่วนบุคคลชนิดที่ 1";
+    row.cid = u"0123456789012";
+    row.ownerName = name;
+    row.sex = u"ชาย";
+    row.birthDate = u"1987-05-15";
+    row.expireDate = u"2512";
+    row.issueBy = u"ชัยนาท";
+    row.country = u"ประเทศไทย Kingdom of Thailand";
+    row.age = u"39";
+    row.cidCheck = u"invalid";
+    row.expiryCheck = u"expired";
+    return row;
+}
+
+const std::string Before = "00012345,ผู้ขับรถส่วนบุคคลชนิดที่ 1,0123456789012,";
+const std::string After = ",ชาย,1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand";
+
+TEST(LicenceCsvWriter, HeaderWithAndWithoutChecks) {
+    std::string out;
+    LicenceCsvWriter(false).AppendHeader(out);
+    EXPECT_EQ(out, "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,"
+                   "country\r\n");
+    out.clear();
+    LicenceCsvWriter(true).AppendHeader(out);
+    EXPECT_EQ(out, "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,"
+                   "country,age,cid_check,expiry_check\r\n");
+}
+
+// Quoted only where RFC 4180 needs it, quotes doubled; UTF-8 of every plane; half of a
+// surrogate pair as U+FFFD; to a file control characters stay, on a terminal they show and
+// CR and LF need no quotes then.
+TEST(LicenceCsvWriter, FieldsQuotedWhereTheyMustBe) {
+    struct Case {
+        std::u16string name;
+        std::string asDecoded;
+        std::string visible;
+    };
+    const Case cases[] = {
+        {u"MR. JOHN DOE", "MR. JOHN DOE", "MR. JOHN DOE"},
+        {u"", "", ""},
+        {u"DOE, JOHN", "\"DOE, JOHN\"", "\"DOE, JOHN\""},
+        {u"JOHN \"JJ\" DOE", "\"JOHN \"\"JJ\"\" DOE\"", "\"JOHN \"\"JJ\"\" DOE\""},
+        {u"\"", "\"\"\"\"", "\"\"\"\""},
+        {u"JOHN\r\nDOE", "\"JOHN\r\nDOE\"", "JOHN^M^JDOE"},
+        {u"JOHN\nDOE\r", "\"JOHN\nDOE\r\"", "JOHN^JDOE^M"},
+        {u"A,\"B\"\nC", "\"A,\"\"B\"\"\nC\"", "\"A,\"\"B\"\"^JC\""},
+        {u"\x1b[2J\x7f\x9b;", "\x1b[2J\x7f\xc2\x9b;", "^[[2J^?M-^[;"},
+        {u" leading and trailing ", " leading and trailing ", " leading and trailing "},
+        {u"=1+2", "=1+2", "=1+2"},
+        {u"นาย ใจดี\u00e9\U0001F600", "นาย ใจดี\xc3\xa9\xf0\x9f\x98\x80",
+         "นาย ใจดี\xc3\xa9\xf0\x9f\x98\x80"},
+        {std::u16string(u"A") + char16_t(0xD83D) + u"B" + char16_t(0xDE00),
+         "A\xef\xbf\xbd"
+         "B\xef\xbf\xbd",
+         "A\xef\xbf\xbd"
+         "B\xef\xbf\xbd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asDecoded);
+        for (const ControlForm form : {ControlForm::AsDecoded, ControlForm::Visible}) {
+            LicenceCsvWriter writer(false, form);
+            std::string out = "kept";
+            writer.AppendRow(out, RowWithName(c.name));
+            EXPECT_EQ(out, "kept" + Before +
+                               (form == ControlForm::AsDecoded ? c.asDecoded : c.visible) + After +
+                               "\r\n");
+        }
+    }
+}
+
+TEST(LicenceCsvWriter, ChecksColumnsAndEmptyUnknowns) {
+    LicenceCsvRow row = RowWithName(u"MR. JOHN DOE");
+    std::string out;
+    LicenceCsvWriter writer(true);
+    writer.AppendRow(out, row);
+    row.birthDate = row.age = row.expiryCheck = {};
+    writer.AppendRow(out, row);
+    EXPECT_EQ(out, Before + "MR. JOHN DOE" + After + ",39,invalid,expired\r\n" + Before +
+                       "MR. JOHN DOE,ชาย,,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand,,invalid,"
+                       "\r\n");
+}
+
+} // namespace
