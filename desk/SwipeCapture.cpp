@@ -46,6 +46,7 @@ TCaptureStep TSwipeCapture::ReaderKeyPress(char16_t key, const TLayoutGate& gate
 void TSwipeCapture::Collect(char16_t key, TCaptureStep& step) {
     if (key == u'%') {
         step.ClearFields = true;
+        FLicenseShown = false;
         FRawTextFromCard.clear();
     }
     FRawTextFromCard.push_back(key);
@@ -57,6 +58,7 @@ void TSwipeCapture::Collect(char16_t key, TCaptureStep& step) {
             step.Error.assign(*error);
         }
         step.Decoded = FDecoded;
+        FLicenseShown = FLicenseShown || FDecoded;
     }
 }
 

@@ -49,6 +49,10 @@ public:
     // The licence of the last swipe that decoded.
     const TDrivingLicenseInfo& License() const { return FReader.DrivingLicenseInfo(); }
 
+    // Whether the boxes show a licence: one decoded and not cleared since by a "%". A swipe
+    // that does not decode leaves what is shown as it is.
+    bool LicenseShown() const { return FLicenseShown; }
+
 private:
     // The steps after the gate: "%" starts a new swipe, the character is collected, Enter
     // decodes and empties the buffer.
@@ -57,6 +61,7 @@ private:
     TTolvikMagneticStripeReader FReader;
     std::u16string FRawTextFromCard;
     bool FDecoded = false; // set by the reader's OnReadCardSuccess during a decoding
+    bool FLicenseShown = false;
 };
 
 } // namespace tolvik::desk
