@@ -33,6 +33,11 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
            "the US layout. Needs an X server or XWayland; elsewhere the program says so and "
            "runs without it."));
     parser.addOption(anyLayoutOption);
+    const QCommandLineOption copyOnReadOption(
+        QStringLiteral("copy-on-read"),
+        Tr("Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) "
+           "does: one spreadsheet row of the eight boxes, with HTML and JSON beside it."));
+    parser.addOption(copyOnReadOption);
 
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "tolvik-reader: %s (ignored)\n", qPrintable(parser.errorText()));
@@ -45,6 +50,7 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     }
     TReaderCommandLine line;
     line.AnyLayout = parser.isSet(anyLayoutOption);
+    line.CopyOnRead = parser.isSet(copyOnReadOption);
     return line;
 }
 

@@ -7,7 +7,8 @@ namespace tolvik::app {
 // What tolvik-reader's own options ask for; Qt's options (-platform, -display, ...) are
 // taken by the application object before.
 struct TReaderCommandLine {
-    bool AnyLayout = false; // --any-layout
+    bool AnyLayout = false;  // --any-layout
+    bool CopyOnRead = false; // --copy-on-read
 };
 
 // Parses the arguments (program name first). --help and --version print and end the

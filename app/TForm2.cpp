@@ -7,15 +7,20 @@
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
 #include "cardreader/LocalToday.h"
+#include "desk/LicenseCopy.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace tolvik::app {
@@ -78,10 +83,28 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     FNote->setFont(QApplication::font());
     FNote->setMinimumWidth(std::max(50, FNote->sizeHint().width()));
     ui->StatusBar1->addWidget(FNote);
+    // Says for a while what was copied, in the note's place; screen readers read it.
+    FCopiedNote = new QLabel(ui->StatusBar1);
+    FCopiedNote->setObjectName(QStringLiteral("StatusBar1CopiedNote"));
+    FCopiedNote->setFont(QApplication::font());
+    FCopiedNote->hide();
+    ui->StatusBar1->addWidget(FCopiedNote);
+    FCopiedNoteTimer = new QTimer(this);
+    FCopiedNoteTimer->setSingleShot(true);
+    FCopiedNoteTimer->setInterval(CopiedNoteMs);
+    connect(FCopiedNoteTimer, &QTimer::timeout, this, [this] {
+        FCopiedNote->hide();
+        FNote->show();
+    });
     SetUpAnchors();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    // Anywhere in the window, whatever has the focus.
+    auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    copy->setContext(Qt::WindowShortcut);
+    connect(copy, &QShortcut::activated, this, &TForm2::CopyLicense);
     connect(&FKeyboardLayout, &platform::KeyboardLayout::LayoutChanged, this,
             &TForm2::InputLanguageChanged);
 
@@ -135,6 +158,12 @@ QPushButton* TForm2::Button1() const {
 }
 QPushButton* TForm2::Button3() const {
     return ui->Button3;
+}
+QPushButton* TForm2::Button2() const {
+    return ui->Button2;
+}
+QLabel* TForm2::StatusBar1CopiedNote() const {
+    return FCopiedNote;
 }
 QStatusBar* TForm2::StatusBar1() const {
     return ui->StatusBar1;
@@ -229,6 +258,7 @@ void TForm2::SetUpAnchors() {
     }
     FAnchoring.Add(ui->Button1, TAnchor::Right | TAnchor::Bottom);
     FAnchoring.Add(ui->Button3, TAnchor::Left | TAnchor::Bottom);
+    FAnchoring.Add(ui->Button2, TAnchor::Left | TAnchor::Bottom);
     FAnchoring.Add(ui->StatusBar1, TAnchor::Left | TAnchor::Right | TAnchor::Bottom);
 }
 
@@ -306,7 +336,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     }
     // A button's accelerator presses it without taking the focus from the edit box (Qt's own
     // handling would focus the button first, and the next swipe would then press it).
-    if (event->type() == QEvent::Shortcut && (watched == ui->Button1 || watched == ui->Button3) &&
+    if (event->type() == QEvent::Shortcut &&
+        (watched == ui->Button1 || watched == ui->Button2 || watched == ui->Button3) &&
         !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
         static_cast<QPushButton*>(watched)->click();
         return true;
@@ -370,10 +401,40 @@ void TForm2::ShowCaptureStep(const desk::TCaptureStep& step) {
         TolvikMagneticStripeReader1ReadCardSuccess(FCapture.TolvikMagneticStripeReader1(),
                                                    FCapture.License());
     }
+    ui->Button2->setEnabled(FCapture.LicenseShown());
+    if (step.Decoded && FCopyOnRead) {
+        CopyLicense();
+    }
     if (!step.Error.empty()) {
         // The application's error report, as for any error of a handler.
         TApplication::ShowException(Str(step.Error));
     }
+}
+
+desk::TLicenseView TForm2::ShownLicense() const {
+    return desk::MakeLicenseView(FCapture.License(),
+                                 FReferenceDate ? *FReferenceDate : LocalToday(), DateSeparator());
+}
+
+void TForm2::CopyLicense() {
+    if (!FCapture.LicenseShown()) {
+        return;
+    }
+    const desk::TLicenseView view = ShownLicense();
+    const desk::TLicenseCopy copy = desk::MakeLicenseCopy(view);
+    auto* data = new QMimeData;
+    data->setText(Str(copy.Text));
+    data->setHtml(QString::fromUtf8(copy.Html));
+    QGuiApplication::clipboard()->setMimeData(data);
+    ShowCopiedNote(Str(desk::CopiedNote(view)));
+}
+
+void TForm2::ShowCopiedNote(const QString& note) {
+    FCopiedNote->setText(note);
+    FCopiedNote->setAccessibleName(note);
+    FNote->hide();
+    FCopiedNote->show();
+    FCopiedNoteTimer->start();
 }
 
 void TForm2::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader&,
@@ -462,6 +523,10 @@ void TForm2::ShowLayoutWarning() {
 
 void TForm2::Button1Click() {
     QCoreApplication::quit();
+}
+
+void TForm2::Button2Click() {
+    CopyLicense();
 }
 
 void TForm2::Button3Click() {

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 namespace tolvik::app {
 
@@ -72,7 +73,11 @@ public:
     QLineEdit* EdtISSUE_BY() const;
     QPushButton* Button1() const;
     QPushButton* Button3() const;
+    // Copy: the licence shown to the clipboard; enabled while a licence is shown.
+    QPushButton* Button2() const;
     QStatusBar* StatusBar1() const;
+    // The status bar's word that a licence was copied, while it shows.
+    QLabel* StatusBar1CopiedNote() const;
     // The edit box of a licence item, and the label beside it that shows the item's check
     // (the age beside the birth date, the expiry's and the number's verdicts); nullptr for a
     // box that has no check.
@@ -105,6 +110,14 @@ public:
 
     void ClearFields();
 
+    // Copies the licence shown, as text (one spreadsheet row), HTML and JSON; nothing, and
+    // the clipboard as it was, while no licence is shown.
+    void CopyLicense();
+    // Copies each decoded licence at once (--copy-on-read).
+    void SetCopyOnRead(bool copyOnRead) { FCopyOnRead = copyOnRead; }
+    // How long the status bar says what was copied.
+    static constexpr int CopiedNoteMs = 4000;
+
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
     void SetReferenceDate(std::optional<TDate> date) { FReferenceDate = date; }
@@ -132,6 +145,7 @@ private:
     void TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader& Sender,
                                                     const TDrivingLicenseInfo& CardData);
     void Button1Click();
+    void Button2Click();
     void Button3Click();
 
     void ApplyFonts();
@@ -145,6 +159,9 @@ private:
     void SetUpAnchors();
     // Shows the gate's indicator text in Label4.
     void ShowIndicator();
+    // The licence shown, as the boxes show it right after its swipe.
+    desk::TLicenseView ShownLicense() const;
+    void ShowCopiedNote(const QString& note);
     // The checks of a decoded licence beside their boxes and as marks on the boxes.
     void ShowChecks(const desk::TLicenseView& view);
     void ClearChecks();
@@ -162,6 +179,9 @@ private:
     // The indicator's geometry as laid out in the form; it keeps its right edge.
     QRect FIndicatorDesign;
     QLabel* FNote = nullptr;
+    QLabel* FCopiedNote = nullptr;
+    QTimer* FCopiedNoteTimer = nullptr;
+    bool FCopyOnRead = false;
     std::optional<TDate> FReferenceDate;
 };
 

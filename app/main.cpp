@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         app::TForm2 form2(*keyboardLayout);
+        form2.SetCopyOnRead(commandLine.CopyOnRead);
         const std::unique_ptr<app::TfrmAbout> startupAbout = std::make_unique<app::TfrmAbout>();
         app::frmAbout = startupAbout.get();
         form2.show();

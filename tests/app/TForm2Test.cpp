@@ -12,8 +12,10 @@
 #include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -244,7 +246,8 @@ private slots:
         QVERIFY(note->width() >= 50);
     }
 
-    void tabOrderRunsDownTheBoxesThenExitAndAbout() {
+    // Copy, which came later, follows the buttons of the form.
+    void tabOrderRunsDownTheBoxesThenExitAboutAndCopy() {
         QCOMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
         QStringList order;
         QWidget* widget = form->EdtDRIVING_NO();
@@ -256,7 +259,7 @@ private slots:
         } while (widget != form->EdtDRIVING_NO());
         QCOMPARE(order, (QStringList{"EdtDRIVING_NO", "EdtDRIVING_TYPE", "EdtCID", "EdtOWNERNAME",
                                      "EdtSEX", "EdtBIRTHDATE", "EdtEXPIRE_DATE", "EdtISSUE_BY",
-                                     "Button1", "Button3"}));
+                                     "Button1", "Button3", "Button2"}));
     }
 
     void boxesWidenAndButtonsFollowTheEdges() {
@@ -638,6 +641,110 @@ private slots:
         // Without a licence the boxes keep all their room.
         Type(QStringLiteral("%"));
         QCOMPARE(form->EdtCID()->textMargins().right(), 0);
+    }
+
+    // Copy sits between About and Exit, on their row, anchored like About.
+    void copyButtonSitsBetweenAboutAndExit() {
+        QPushButton* copy = form->Button2();
+        QCOMPARE(copy->text(), QStringLiteral("&Copy"));
+        QCOMPARE(copy->geometry(), QRect(110, 572, 100, 30));
+        QVERIFY(copy->x() > form->Button3()->geometry().right());
+        QVERIFY(copy->geometry().right() < form->Button1()->x());
+        form->resize(736 + 164, 639 + 61);
+        QCOMPARE(copy->geometry(), QRect(110, 572 + 61, 100, 30));
+    }
+
+    // Copy puts the licence shown on the clipboard as one spreadsheet row (text) and as an
+    // HTML table of text cells, by the shortcut from any box or by the button.
+    void copyPutsTheRowAndTheTableOnTheClipboard_data() {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Ctrl+Shift+C") << false;
+        QTest::newRow("the button") << true;
+    }
+    void copyPutsTheRowAndTheTableOnTheClipboard() {
+        QFETCH(bool, byButton);
+        form->SetReferenceDate(CheckDay);
+        QGuiApplication::clipboard()->clear();
+        Type(GoodSwipe);
+        form->EdtSEX()->setFocus();
+        if (byButton) {
+            QTest::mouseClick(form->Button2(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(form->EdtSEX(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        QCOMPARE(data->text(), u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\tMR. JOHN DOE\t"
+                               u"ชาย\t15/05/1987\t2512\tชัยนาท"_s);
+        QVERIFY(data->hasHtml());
+        QVERIFY(data->html().contains(u"sdnum=\"1033;0;@\">1234567890123</td>"_s));
+        // Neither the shortcut nor the click typed anything or took the focus from the box.
+        QCOMPARE(QApplication::focusWidget(), form->EdtSEX());
+        QCOMPARE(form->EdtSEX()->text(), u"ชาย"_s);
+        QVERIFY(form->RawTextFromCard().empty());
+        // The status bar says so, and a screen reader can read it; then the note returns.
+        QLabel* copied = form->StatusBar1CopiedNote();
+        auto* note = form->StatusBar1()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
+        QVERIFY(copied->isVisible());
+        QCOMPARE(copied->text(), u"คัดลอกแล้ว, Copied: MR. JOHN DOE 12345678"_s);
+        QCOMPARE(copied->accessibleName(), copied->text());
+        QVERIFY(!note->isVisible());
+        if (byButton) { // once is enough to wait for
+            QTRY_VERIFY_WITH_TIMEOUT(note->isVisible() && !copied->isVisible(),
+                                     TForm2::CopiedNoteMs + 2000);
+        }
+    }
+
+    // With no licence shown the button is disabled and the clipboard keeps what it held:
+    // before the first swipe, after a "%" cleared the boxes, after a swipe that did not decode.
+    void nothingIsCopiedWhileNoLicenseIsShown() {
+        const auto clipboardKept = [this](const char* when) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("another program's text"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(!form->Button2()->isEnabled(), when);
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     QStringLiteral("another program's text"));
+            QVERIFY2(!form->StatusBar1CopiedNote()->isVisible(), when);
+        };
+        clipboardKept("before the first swipe");
+        Type(GoodSwipe);
+        QVERIFY(form->Button2()->isEnabled());
+        Type(QStringLiteral("%"));
+        clipboardKept("after a percent sign");
+        Type(QStringLiteral("abc\r"));
+        clipboardKept("after a swipe that did not decode");
+        {
+            ModalWatcher watcher([](QWidget*) {});
+            Type(ImpossibleBirthDateSwipe);
+        }
+        Reactivate();
+        clipboardKept("after an impossible birth date");
+        Type(GoodSwipe);
+        QVERIFY(form->Button2()->isEnabled());
+    }
+
+    // --copy-on-read: each decoded licence is on the clipboard at once, without a key.
+    void copyOnReadCopiesEachDecodedLicense() {
+        form->SetCopyOnRead(true);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Type(SwipeWith("1112034563562", "2701", "20051216"));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"12345678\t"_s));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(u"\t1112034563562\t"_s));
+        QVERIFY(form->StatusBar1CopiedNote()->isVisible());
+        // A swipe that does not decode copies nothing.
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        Type(QStringLiteral("%abc\r"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // Alt+C presses Copy from a box and leaves the focus there; C alone is typed.
+    void altCCopiesAndLeavesTheFocus() {
+        Type(GoodSwipe);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(form->EdtDRIVING_NO(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"12345678\t"_s));
+        QCOMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
     }
 
     void aboutShowsTheStartUpDialogFirstThenNewOnes() {

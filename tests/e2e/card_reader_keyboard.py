@@ -18,9 +18,12 @@ _ROWS = [
 ]
 _KEY_SPACE = 57
 _KEY_ENTER = 28
-_KEY_LEFTSHIFT = 42
+KEY_LEFTSHIFT = 42
+_KEY_LEFTSHIFT = KEY_LEFTSHIFT
 KEY_RIGHTSHIFT = 54
 KEY_TAB = 15
+KEY_LEFTCTRL = 29
+KEY_C = 46
 _KEY_CAPSLOCK = 58
 _EVDEV_TO_X = 8
 
@@ -72,6 +75,14 @@ class CardReaderKeyboard:
             self._key(code, False)
             if shifted:
                 self._key(_KEY_LEFTSHIFT, False)
+        self._display.sync()
+
+    def chord(self, *evdev_codes):
+        """Presses the keys in order and releases them in reverse, as for Ctrl+Shift+C."""
+        for code in evdev_codes:
+            self._key(code, True)
+        for code in reversed(evdev_codes):
+            self._key(code, False)
         self._display.sync()
 
     def toggle_caps_lock(self):

@@ -7,7 +7,10 @@ checks beside their boxes; with the Thai layout group locked the indicator says 
 warning shows, and a swipe changes nothing; a swipe cut short, then a whole one, shows the
 whole one.
 
-With --any-layout: the same first swipe, then swipes typed as US key codes fill the boxes
+Copying: before any swipe Ctrl+Shift+C leaves another program's clipboard as it was; after
+the swipe it copies the licence as a row of text and as JSON (read back with xclip).
+
+With --any-layout and --copy-on-read: the same first swipe, copied without a key, then swipes typed as US key codes fill the boxes
 with the Thai, the German (a dead key on "=", Qt's compose handling active, Caps Lock on) and
 the French AZERTY group locked, while what those layouts type stays out of the boxes; a swipe
 typed while the program is stopped, with a click into another box half-way, still decodes;
@@ -30,8 +33,8 @@ _here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, _here)
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
-from card_reader_keyboard import (KEY_RIGHTSHIFT, KEY_TAB, CardReaderKeyboard,  # noqa: E402
-                                  lock_group)
+from card_reader_keyboard import (KEY_C, KEY_LEFTCTRL, KEY_LEFTSHIFT,  # noqa: E402
+                                  KEY_RIGHTSHIFT, KEY_TAB, CardReaderKeyboard, lock_group)
 from window_watcher import WindowWatcher  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -131,6 +134,60 @@ def expected_checks(today):
     return {f"อายุ {age} ปี, Age {age}", expiry_text, INVALID_CID}
 
 
+# The clipboard's text after SWIPE: the eight boxes joined by Tab.
+ROW = "\t".join(EXPECTED.values())
+OTHER_ROW = "\t".join(OTHER_EXPECTED.values())
+
+
+def clipboard(env, target):
+    """What the clipboard holds as target (UTF8_STRING, application/json), None for nothing."""
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=env,
+                            capture_output=True, timeout=10)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+def copy_is_kept_before_any_swipe(run):
+    """Another program's clipboard stays as it was while no licence is shown."""
+    from accessible_window import wait_for
+    owner = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet"],
+                             env=run.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    owner.stdin.write(b"another program's text")
+    owner.stdin.close()
+    wait_for(lambda: clipboard(run.env, "UTF8_STRING") == "another program's text", TIMEOUT)
+    run.keyboard.chord(KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_C)
+    # The program answers its keys in order: once a later key is seen, Ctrl+Shift+C was too.
+    check(wait_for(lambda: run.app.focused_name() == FIRST_BOX, TIMEOUT) is not None,
+          "the box keeps the focus")
+    check(clipboard(run.env, "UTF8_STRING") == "another program's text",
+          "before any swipe Ctrl+Shift+C leaves another program's clipboard as it was")
+    return owner
+
+
+def copy_after_the_swipe(run):
+    from accessible_window import wait_for
+    run.keyboard.chord(KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_C)
+    row = wait_for(lambda: clipboard(run.env, "UTF8_STRING") == ROW, TIMEOUT)
+    check(row is not None, "Ctrl+Shift+C copies the licence as one row of the eight boxes: "
+          f"{clipboard(run.env, 'UTF8_STRING')!r}")
+    check_json(run, "1234567890123", "MR. JOHN DOE")
+    check(wait_for(lambda: any(name.startswith("คัดลอกแล้ว, Copied")
+                               for name in run.app.label_texts()), TIMEOUT) is not None,
+          "the status bar says what was copied")
+
+
+def check_json(run, cid, name):
+    import json
+    text = clipboard(run.env, "application/json")
+    try:
+        value = json.loads(text) if text else None
+    except ValueError:
+        value = None
+    check(isinstance(value, dict) and value.get("cid") == cid and
+          value.get("ownername") == name and value.get("status") == "ok" and
+          "checks" in value, f"the clipboard holds the licence as JSON: {text!r}")
+
+
 def screenshot(run, path):
     x, y, width, height = run.app.window_extents()
     subprocess.run(["import", "-display", run.env["DISPLAY"], "-window", "root", "-crop",
@@ -149,9 +206,12 @@ def first_swipe_without_window_manager(run):
 def without_option(session, program, env):
     from accessible_window import wait_for
     run = Run(session, [program], env)
+    owner = None
     try:
         day_before = datetime.date.today()
+        owner = copy_is_kept_before_any_swipe(run)
         first_swipe_without_window_manager(run)
+        copy_after_the_swipe(run)
         # The program judges by its own today: the swipe may have crossed midnight.
         days = [expected_checks(day_before), expected_checks(datetime.date.today())]
         shown = wait_for(lambda: any(checks <= set(run.app.label_texts()) for checks in days),
@@ -197,14 +257,19 @@ def without_option(session, program, env):
                         "a swipe cut short, then a whole one: the whole one is shown")
     finally:
         run.close()
+        if owner is not None and owner.poll() is None:
+            owner.kill()
 
 
 def with_any_layout(session, program, env):
     from accessible_window import wait_for
     # Qt's compose handling swallows dead keys ("=" under German) in the edit boxes.
-    run = Run(session, [program, "--any-layout"], dict(env, QT_IM_MODULE="compose"))
+    run = Run(session, [program, "--any-layout", "--copy-on-read"],
+              dict(env, QT_IM_MODULE="compose"))
     try:
         first_swipe_without_window_manager(run)
+        check(wait_for(lambda: clipboard(run.env, "UTF8_STRING") == ROW, TIMEOUT) is not None,
+              "with --copy-on-read the licence is on the clipboard without a key")
 
         run.lock_group(THAI, "KBD: THAI")
         # "%" empties the boxes; the Thai characters of the keys that follow stay out of them.
