@@ -1,6 +1,7 @@
 #include "app/ReaderCommandLine.h"
 
 #include "app/BuildInfo.h"
+#include "regional/Tr.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -9,14 +10,6 @@
 #include <cstring>
 
 namespace tolvik::app {
-
-namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("tolvik-reader", text);
-}
-
-} // namespace
 
 TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;

@@ -7,6 +7,8 @@
 #include "keymap/LayoutInverse.h"
 #include "keymap/ReaderKeyMap.h"
 #include "regional/LocaleDateSeparator.h"
+#include "regional/Tr.h"
+#include "regional/Tr.h"
 #include "tools/DecodeRun.h"
 #include "tools/OutputChannel.h"
 
@@ -49,10 +51,6 @@ ParsedCommandLine UsageError(const OutputChannel& err, const QString& message) {
           QStringLiteral("tolvik-decode: %1\nTry 'tolvik-decode --help' for more information.\n")
               .arg(message));
     return {std::nullopt, ExitUsageOrInput};
-}
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("tolvik-decode", text);
 }
 
 // A date written YYYY-MM-DD: four, two and two digits, a valid calendar date.
