@@ -1,23 +1,32 @@
 #include "cardreader/TextUtils.h"
 
-#include "cardreader/SystemUpperCase.h"
+#include "cardreader/UpperCaseRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace tolvik {
 
 namespace {
 
-// Upper-case forms of every UTF-16 code unit, from the system's tables where it has them,
-// else ASCII only. Built once.
-const detail::UpperCaseTable& FoldTable() {
-    static const std::unique_ptr<detail::UpperCaseTable> table = [] {
-        auto t = std::make_unique<detail::UpperCaseTable>();
+// One upper-case form for every UTF-16 code unit, indexed by the code unit: one load a
+// character on the hot path of the case-blind matching.
+using UpperCaseTable = std::array<char16_t, 0x10000>;
+
+// Built once, from a-z and the runs of the generated table.
+const UpperCaseTable& FoldTable() {
+    static const std::unique_ptr<UpperCaseTable> table = [] {
+        auto t = std::make_unique<UpperCaseTable>();
         for (std::size_t c = 0; c < t->size(); ++c) {
             (*t)[c] = static_cast<char16_t>(c >= u'a' && c <= u'z' ? c - 0x20 : c);
         }
-        detail::AddSystemUpperCases(*t);
+        for (const detail::UpperCaseRun& run : detail::UpperCaseRuns()) {
+            for (std::size_t k = 0; k < run.Count; ++k) {
+                const std::size_t c = run.First + k * run.Stride;
+                (*t)[c] = static_cast<char16_t>(static_cast<std::int32_t>(c) + run.Delta);
+            }
+        }
         return t;
     }();
     return *table;
@@ -29,7 +38,7 @@ bool IsBlank(char16_t c) {
 
 // The first position at or after from where pattern matches text, comparing upper-case forms.
 std::size_t FindFolded(std::u16string_view text, std::u16string_view pattern, std::size_t from,
-                       const detail::UpperCaseTable& fold) {
+                       const UpperCaseTable& fold) {
     const char16_t first = fold[pattern[0]];
     for (std::size_t i = from; i + pattern.size() <= text.size(); ++i) {
         if (fold[text[i]] != first) {

@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RemovalCase{u"MixED mixed", u"MIXED", u" "},
                     RemovalCase{u"CAFÉ café", u"é", u"CAF caf"}, RemovalCase{u"ÀÉÎ", u"àéî", u""},
                     RemovalCase{u"Ωω", u"ω", u""}, RemovalCase{u"a\u0E01b", u"\u0E01", u"ab"},
-                    RemovalCase{u"E\u00C9", u"\u00E9", u"E"}));
+                    RemovalCase{u"E\u00C9", u"\u00E9", u"E"},
+                    RemovalCase{u"MI\u017FS", u"s", u"MI"},
+                    RemovalCase{u"\u03C3\u03C2\u03A3x", u"\u03A3", u"x"}));
 
 struct FoldingCase {
     char16_t Input;
@@ -105,6 +107,15 @@ INSTANTIATE_TEST_SUITE_P(Letters, CaseFolding,
                                          FoldingCase{u'ÿ', u'Ÿ'}, FoldingCase{u'ω', u'Ω'},
                                          FoldingCase{u'я', u'Я'}, FoldingCase{u'ก', u'ก'},
                                          FoldingCase{char16_t{0xD800}, char16_t{0xD800}}));
+
+// Forms of the C.UTF-8 locale that Wine's own tables lack: every platform folds them alike.
+INSTANTIATE_TEST_SUITE_P(
+    LocaleForms, CaseFolding,
+    testing::Values(FoldingCase{u'\u00B5', u'\u039C'}, FoldingCase{u'\u0131', u'I'},
+                    FoldingCase{u'\u017F', u'S'}, FoldingCase{u'\u01C5', u'\u01C4'},
+                    FoldingCase{u'\u03C2', u'\u03A3'}, FoldingCase{u'\u03D0', u'\u0392'},
+                    FoldingCase{u'\u1C80', u'\u0412'}, FoldingCase{u'\u1C88', u'\uA64A'},
+                    FoldingCase{u'\u1E9B', u'\u1E60'}, FoldingCase{u'\u1FBE', u'\u0399'}));
 
 } // namespace
 
