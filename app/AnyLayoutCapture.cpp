@@ -3,10 +3,14 @@
 #include "app/TForm2.h"
 #include "app/platform/X11RawKeys.h"
 #include "keymap/KeymapCompiler.h"
+#include "keymap/ReaderKeyTable.h"
 
 #include <QGuiApplication>
 
 namespace tolvik::app {
+
+AnyLayoutCapture::AnyLayoutCapture(const keymap::ReaderKeyMap& readerKeys)
+    : FReaderKeys(keymap::ReaderKeyTable(readerKeys)) {}
 
 std::future<keymap::ReaderKeyMap> AnyLayoutCapture::CompileReaderKeys() {
     return std::async(std::launch::async, [] { return keymap::ReaderKeyMap(); });
@@ -25,7 +29,7 @@ AnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKe
     }
     capture->FRawKeys =
         platform::CreateX11RawKeys([&form](QObject* focus, uint32_t xKeyCode, uint16_t xState) {
-            return form.TakesRawKey(focus, xKeyCode, xState);
+            return form.TakesRawKey(focus, xKeyCode, xState) ? form.RawKeyReceiver() : nullptr;
         });
     if (!capture->FRawKeys) {
         message = QStringLiteral("--any-layout cannot work on the %1 platform (it needs the key "

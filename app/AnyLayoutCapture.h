@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/ReaderKeys.h"
 #include "keymap/ReaderKeyMap.h"
 
 #include <QObject>
@@ -26,9 +27,9 @@ public:
     Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKeys, QString& message);
 
 private:
-    explicit AnyLayoutCapture(keymap::ReaderKeyMap readerKeys) : FReaderKeys(readerKeys) {}
+    explicit AnyLayoutCapture(const keymap::ReaderKeyMap& readerKeys);
 
-    keymap::ReaderKeyMap FReaderKeys;
+    desk::TReaderKeyTable FReaderKeys;
     std::unique_ptr<QObject> FRawKeys;
 };
 

@@ -21,4 +21,23 @@ void SetBoxMark(QLineEdit* box, TBoxMark mark, const QString& text) {
     box->setAccessibleDescription(text);
 }
 
+QColor CheckTextColor(desk::TSeverity severity) {
+    switch (severity) {
+    case desk::TSeverity::Valid:
+        return ValidTextColor;
+    case desk::TSeverity::Caution:
+        return CautionFrameColor;
+    case desk::TSeverity::Failure:
+        return FailureTextColor;
+    case desk::TSeverity::Neutral:
+        break;
+    }
+    return {};
+}
+
+QString CheckStyleSheet(desk::TSeverity severity) {
+    const QColor color = CheckTextColor(severity);
+    return color.isValid() ? QStringLiteral("QLabel { color: %1; }").arg(color.name()) : QString();
+}
+
 } // namespace tolvik::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/LicenseView.h"
+
 #include <QColor>
 #include <QString>
 
@@ -19,6 +21,18 @@ enum class TBoxMark {
 inline const QColor CautionFrameColor{0xff, 0xb0, 0x00};
 inline const QColor FailureFrameColor{0xff, 0x3b, 0x3b};
 inline constexpr int MarkFrameWidth = 2;
+
+// The colours of the checks' verdicts beside the boxes, legible on the cobalt blue (amber is
+// the caution frame's).
+inline const QColor ValidTextColor{0x5e, 0xe0, 0x8c};
+inline const QColor FailureTextColor{0xff, 0x6b, 0x6b};
+
+// The colour of a verdict of that severity; an invalid colour for the window's own text colour
+// (neutral).
+QColor CheckTextColor(desk::TSeverity severity);
+
+// A check label's own style sheet: its verdict's colour, over the application's style.
+QString CheckStyleSheet(desk::TSeverity severity);
 
 // Gives the box a warning frame in the mark's colour, and the text as its tool-tip and its
 // accessible description (read out by assistive technology); None takes all three away.

@@ -2,23 +2,21 @@
 
 #include "app/BoxMark.h"
 #include "app/BuildInfo.h"
+#include "app/FormFont.h"
+#include "app/TApplication.h"
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
-#include "cardreader/LicenseCheckTexts.h"
 #include "cardreader/LocalToday.h"
-#include "cardreader/TextUtils.h"
-#include "keymap/ReaderKeyMap.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QScreen>
 #include <QShortcutEvent>
+#include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
-#include <functional>
 
 namespace tolvik::app {
 
@@ -28,38 +26,41 @@ QString Str(std::u16string_view text) {
     return QStringView(text).toString();
 }
 
-QFont FormFont(int pixels) {
-    QFont font(QStringLiteral("FontAwesome"));
-    font.setPixelSize(pixels);
-    return font;
-}
+constexpr uint32_t EvdevToX = 8;
 
-// The layout's minimum width from its widgets' size hints as they are now: nested layouts
-// keep what they computed until they are invalidated themselves.
-int FreshMinimumWidth(QLayout* layout) {
-    const std::function<void(QLayoutItem*)> invalidate = [&](QLayoutItem* item) {
-        item->invalidate();
-        if (QLayout* nested = item->layout()) {
-            for (int i = 0; i < nested->count(); ++i) {
-                invalidate(nested->itemAt(i));
-            }
-        }
-    };
-    invalidate(layout);
-    return layout->minimumSize().width();
-}
-
-// Emptied when it goes out of scope, also when an exception passes.
-struct TEmptyOnExit {
-    std::u16string& Text;
-    ~TEmptyOnExit() { Text.clear(); }
-};
+// The boxes whose items are checked, and the room between a check and its box's edge.
+constexpr desk::TBox CheckedBoxes[] = {desk::TBox::CID, desk::TBox::BIRTHDATE,
+                                       desk::TBox::EXPIRE_DATE};
+constexpr int CheckLabelInset = 6;
 
 } // namespace
 
+// Receives the raw keys the window takes: an object of its own, so that nothing else (key
+// events passed on from the focused widget to its parents) ever looks like one of them.
+class TForm2::TRawKeyReceiver : public QObject {
+public:
+    explicit TRawKeyReceiver(TForm2& form) : FForm(form) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+            return QObject::event(event);
+        }
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        FForm.ReaderKey(key->nativeScanCode(), event->type() == QEvent::KeyPress);
+        return true;
+    }
+
+private:
+    TForm2& FForm;
+};
+
 TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), FKeyboardLayout(keyboardLayout) {
+    : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), FKeyboardLayout(keyboardLayout),
+      FRawKeyReceiver(std::make_unique<TRawKeyReceiver>(*this)) {
     ui->setupUi(this);
+    FBoxes = {ui->EdtDRIVING_NO, ui->EdtDRIVING_TYPE, ui->EdtCID,         ui->EdtOWNERNAME,
+              ui->EdtSEX,        ui->EdtBIRTHDATE,    ui->EdtEXPIRE_DATE, ui->EdtISSUE_BY};
     resize(ClientWidth, ClientHeight);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -68,33 +69,17 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     ApplyFonts();
     FIndicatorDesign = ui->Label4->geometry();
     AutoSizeLabels();
+    CreateCheckLabels();
 
     FNote = new QLabel(
         QStringLiteral(TOLVIK_PROGRAM_NAME " " TOLVIK_VERSION " \u2014 free software, GNU GPL v3+"),
         ui->StatusBar1);
     FNote->setObjectName(QStringLiteral("StatusBar1Panel0"));
     FNote->setFont(QApplication::font());
-    // Never squeezed, so never clipped: where it does not fit it gives way (FitStatusBar).
     FNote->setMinimumWidth(std::max(50, FNote->sizeHint().width()));
-    // The checks come first: they change with every licence, the note never does. A font of
-    // fixed size, like the window's own: the longest line of checks fits in the window's
-    // width whatever the desktop's font; Thai first, like the boxes.
-    FChecksPanel = new QLabel(ui->StatusBar1);
-    FChecksPanel->setObjectName(QStringLiteral("StatusBar1Checks"));
-    FChecksPanel->setTextFormat(Qt::PlainText);
-    QFont checksFont = QApplication::font();
-    checksFont.setFamilies({QStringLiteral("Loma"), QApplication::font().family()});
-    checksFont.setPixelSize(ChecksFontPixels);
-    FChecksPanel->setFont(checksFont);
-    ui->StatusBar1->addWidget(FChecksPanel);
     ui->StatusBar1->addWidget(FNote);
     SetUpAnchors();
 
-    // The window ignores the reader's OnAfterReadCard: only a decoded licence concerns it.
-    FTolvikMagneticStripeReader1.SetOnReadCardSuccess(
-        [this](TTolvikMagneticStripeReader& sender, const TDrivingLicenseInfo& cardData) {
-            TolvikMagneticStripeReader1ReadCardSuccess(sender, cardData);
-        });
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(&FKeyboardLayout, &platform::KeyboardLayout::LayoutChanged, this,
@@ -154,8 +139,11 @@ QPushButton* TForm2::Button3() const {
 QStatusBar* TForm2::StatusBar1() const {
     return ui->StatusBar1;
 }
-QLabel* TForm2::StatusBar1Checks() const {
-    return FChecksPanel;
+QLineEdit* TForm2::Box(desk::TBox box) const {
+    return FBoxes[static_cast<std::size_t>(box)];
+}
+QLabel* TForm2::CheckLabel(desk::TBox box) const {
+    return FCheckLabels[static_cast<std::size_t>(box)];
 }
 
 QString TForm2::Label4Hint() const {
@@ -167,12 +155,7 @@ THintWindow* TForm2::LayoutWarning() const {
 }
 
 void TForm2::ApplyFonts() {
-    // Every control gets its font itself: an application style sheet keeps a font only when it
-    // was set on the widget, not when inherited from the window.
-    setFont(FormFont(WindowFontPixels));
-    for (QWidget* control : findChildren<QWidget*>()) {
-        control->setFont(FormFont(WindowFontPixels));
-    }
+    ApplyFormFont(*this, WindowFontPixels);
     for (QLabel* label : {ui->Label1, ui->Label5, ui->Label8, ui->Label2, ui->Label7, ui->Label3,
                           ui->Label11, ui->Label9, ui->Label10}) {
         label->setFont(FormFont(LabelFontPixels));
@@ -180,10 +163,8 @@ void TForm2::ApplyFonts() {
     // A line edit clips its text to the line height of its first font, and that of
     // "FontAwesome" (an icon font) leaves no room for Thai marks above and below the letters.
     // The edit boxes therefore ask first for a Thai text font with room for them.
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        QFont font = FormFont(WindowFontPixels);
-        font.setFamilies({QStringLiteral("Loma"), QStringLiteral("FontAwesome")});
-        edit->setFont(font);
+    for (QLineEdit* edit : FBoxes) {
+        edit->setFont(ThaiTextFont(WindowFontPixels));
     }
     // The status bar draws with the desktop's own font, as status bars do.
     ui->StatusBar1->setFont(QApplication::font());
@@ -203,6 +184,33 @@ void TForm2::AutoSizeLabels() {
         std::min(room, std::max(ui->Label1->height(), ui->Label1->sizeHint().height())));
 }
 
+void TForm2::CreateCheckLabels() {
+    for (const desk::TBox box : CheckedBoxes) {
+        QLineEdit* edit = Box(box);
+        // Inside the box, at its right end, beside the value it judges.
+        auto* check = new QLabel(edit);
+        check->setObjectName(QStringLiteral("LblCheck") + edit->objectName().mid(3));
+        check->setTextFormat(Qt::PlainText);
+        check->setFont(ThaiTextFont(WindowFontPixels));
+        check->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Clicks go to the box.
+        check->setAttribute(Qt::WA_TransparentForMouseEvents);
+        check->hide();
+        FCheckLabels[static_cast<std::size_t>(box)] = check;
+    }
+}
+
+void TForm2::PlaceCheckLabels() {
+    for (const desk::TBox box : CheckedBoxes) {
+        QLineEdit* edit = Box(box);
+        QLabel* check = CheckLabel(box);
+        const int width = check->sizeHint().width();
+        check->setGeometry(edit->width() - CheckLabelInset - width, 0, width, edit->height());
+        // What is typed into the box never runs under the verdict.
+        edit->setTextMargins(0, 0, check->isVisibleTo(edit) ? width + 2 * CheckLabelInset : 0, 0);
+    }
+}
+
 void TForm2::AutoSizeIndicator() {
     // Anchored right: it grows to the left so that its text stays inside the window.
     const QSize fit = FIndicatorDesign.size().expandedTo(ui->Label4->sizeHint());
@@ -216,8 +224,7 @@ void TForm2::SetUpAnchors() {
     const int edges = TAnchor::Left | TAnchor::Top | TAnchor::Right;
     FAnchoring.Add(ui->Label1, edges);
     FAnchoring.Add(ui->Label4, TAnchor::Top | TAnchor::Right);
-    for (QLineEdit* edit : {ui->EdtDRIVING_NO, ui->EdtDRIVING_TYPE, ui->EdtCID, ui->EdtOWNERNAME,
-                            ui->EdtSEX, ui->EdtBIRTHDATE, ui->EdtEXPIRE_DATE, ui->EdtISSUE_BY}) {
+    for (QLineEdit* edit : FBoxes) {
         FAnchoring.Add(edit, edges);
     }
     FAnchoring.Add(ui->Button1, TAnchor::Right | TAnchor::Bottom);
@@ -227,83 +234,75 @@ void TForm2::SetUpAnchors() {
 
 void TForm2::resizeEvent(QResizeEvent* event) {
     FAnchoring.Apply(size());
-    FitStatusBar();
+    PlaceCheckLabels();
     QWidget::resizeEvent(event);
 }
 
 void TForm2::FormCreate() {
     // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
-    SetIndicator(KeyboardLanguageName(QString()));
+    FGate.SetLanguage(KeyboardLanguageName(QString()).toStdU16String());
+    ShowIndicator();
 }
 
-void TForm2::SetIndicator(const QString& languageName) {
-    ui->Label4->setText(QStringLiteral("KBD: ") + Str(UpperCase(languageName.toStdU16String())));
+void TForm2::ShowIndicator() {
+    ui->Label4->setText(Str(FGate.IndicatorText()));
     AutoSizeIndicator();
 }
 
-void TForm2::EnableAnyLayout(const keymap::ReaderKeyMap& readerKeys) {
-    FReaderKeys = &readerKeys;
-}
-
-namespace {
-
-// What a reader sends: printable ASCII and Enter.
-bool IsCapturedCharacter(char32_t c) {
-    return keymap::IsReaderCharacter(c) || c == U'\r';
-}
-
-} // namespace
-
-char16_t TForm2::ReaderCharacter(uint32_t xKeyCode) const {
-    const char32_t c = FReaderKeys->Character(xKeyCode, FReaderShiftKeys.any());
-    return IsCapturedCharacter(c) ? static_cast<char16_t>(c) : 0;
+void TForm2::EnableAnyLayout(const desk::TReaderKeyTable& readerKeys) {
+    FReaderKeys.emplace(readerKeys);
 }
 
 bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const {
     // Control, Mod1 (Alt) and Mod4 (Super): shortcuts and accelerators, never a reader's.
     constexpr uint16_t Shortcuts = 0x04 | 0x08 | 0x40;
     auto* edit = qobject_cast<QLineEdit*>(focusObject);
-    if (FReaderKeys == nullptr || edit == nullptr || edit->window() != this ||
-        (xState & Shortcuts) != 0) {
-        return false;
-    }
-    // Either level: whether Shift is held is known only once the keys before are handled.
-    return FReaderKeys->IsShiftKey(xKeyCode) ||
-           IsCapturedCharacter(FReaderKeys->Character(xKeyCode, false)) ||
-           IsCapturedCharacter(FReaderKeys->Character(xKeyCode, true));
+    return FReaderKeys && edit != nullptr && edit->window() == this && (xState & Shortcuts) == 0 &&
+           xKeyCode >= EvdevToX && FReaderKeys->IsReaderKey(xKeyCode - EvdevToX);
 }
 
-std::optional<bool> TForm2::ReaderKeyEvent(QLineEdit* edit, const QKeyEvent& event) {
+QObject* TForm2::RawKeyReceiver() const {
+    return FRawKeyReceiver.get();
+}
+
+void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
+    if (!FReaderKeys || xKeyCode < EvdevToX) {
+        return;
+    }
+    const char16_t key = FReaderKeys->Key(xKeyCode - EvdevToX, press);
+    if (key == 0) {
+        return;
+    }
+    // The key was read while an edit box had the focus: it is the capture's, wherever the
+    // focus is now. The layout's character shows in the box that has the focus now, if any.
+    const desk::TCaptureStep step = FCapture.ReaderKeyPress(key, FGate);
+    ShowCaptureStep(step);
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!step.Swallow && key != u'\r' && edit != nullptr && edit->window() == this) {
+        edit->insert(QString(QChar(key)));
+    }
+}
+
+std::optional<bool> TForm2::ReaderKeyEvent(const QKeyEvent& event) {
     const uint32_t code = event.nativeScanCode();
     // No X key code (the offscreen platform), or a shortcut: typed as before.
-    if (code == 0 ||
+    if (code < EvdevToX ||
         (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return std::nullopt;
     }
-    const bool press = event.type() == QEvent::KeyPress;
-    if (FReaderKeys->IsShiftKey(code)) {
-        // Set or cleared, never toggled: a held key repeats its presses without releases.
-        FReaderShiftKeys.set(code % FReaderShiftKeys.size(), press);
-        return false;
-    }
-    const char16_t key = ReaderCharacter(code);
-    if (key == 0) {
+    const uint32_t evdev = code - EvdevToX;
+    if (!FReaderKeys->IsReaderKey(evdev)) {
         return std::nullopt;
     }
-    // The release goes with its press; auto-repeated presses count (a reader's "00").
-    if (press) {
-        CaptureKey(key);
-        if (key != u'\r' && ui->Label4->text() == QStringView(EnglishIndicator)) {
-            edit->insert(QString(QChar(key)));
-        }
-    }
-    return true;
+    // The release goes with its press; a Shift key is left to Qt as well.
+    ReaderKey(code, event.type() == QEvent::KeyPress);
+    return !FReaderKeys->IsShiftKey(evdev);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    // Keys held while the window loses the focus are released elsewhere.
-    if (event->type() == QEvent::WindowDeactivate && watched == this) {
-        FReaderShiftKeys.reset();
+    // Keys held while the window loses the activation are released elsewhere.
+    if (event->type() == QEvent::WindowDeactivate && watched == this && FReaderKeys) {
+        FReaderKeys->ReleaseShift();
     }
     // A button's accelerator presses it without taking the focus from the edit box (Qt's own
     // handling would focus the button first, and the next swipe would then press it).
@@ -313,7 +312,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const bool keyRelease = event->type() == QEvent::KeyRelease;
-    if (event->type() != QEvent::KeyPress && !(keyRelease && FReaderKeys != nullptr)) {
+    if (event->type() != QEvent::KeyPress && !(keyRelease && FReaderKeys)) {
         return false;
     }
     // Only the window's own focused control: key events that travel on to the parents, and
@@ -323,12 +322,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-    if (FReaderKeys != nullptr) {
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            if (const std::optional<bool> consumed = ReaderKeyEvent(edit, *keyEvent)) {
-                return *consumed;
-            }
+    if (FReaderKeys && qobject_cast<QLineEdit*>(widget) != nullptr) {
+        if (const std::optional<bool> consumed = ReaderKeyEvent(*keyEvent)) {
+            return *consumed;
         }
+    }
+    // A Shift released on a button: the reader's Shift goes with it.
+    if (FReaderKeys && keyRelease && keyEvent->nativeScanCode() >= EvdevToX &&
+        FReaderKeys->IsShiftKey(keyEvent->nativeScanCode() - EvdevToX)) {
+        FReaderKeys->Key(keyEvent->nativeScanCode() - EvdevToX, false);
     }
     if (keyRelease) {
         return false;
@@ -352,70 +354,67 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
-    if (qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
-        return;
-    }
-    if (ui->Label4->text() != QStringView(EnglishIndicator)) {
+    const bool editFocused = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
+    const desk::TCaptureStep step = FCapture.FormKeyPress(Key, editFocused, FGate);
+    if (step.Swallow) {
         Key = 0;
-        return;
     }
-    CaptureKey(Key);
+    ShowCaptureStep(step);
 }
 
-void TForm2::CaptureKey(char16_t Key) {
-    if (Key == u'%') {
+void TForm2::ShowCaptureStep(const desk::TCaptureStep& step) {
+    if (step.ClearFields) {
         ClearFields();
     }
-    FRawTextFromCard.push_back(Key);
-    if (Key == u'\r') {
-        const TEmptyOnExit emptyBuffer{FRawTextFromCard};
-        FTolvikMagneticStripeReader1.SetRawText(FRawTextFromCard);
-        FTolvikMagneticStripeReader1.Process();
+    if (step.Decoded) {
+        TolvikMagneticStripeReader1ReadCardSuccess(FCapture.TolvikMagneticStripeReader1(),
+                                                   FCapture.License());
+    }
+    if (!step.Error.empty()) {
+        // The application's error report, as for any error of a handler.
+        TApplication::ShowException(Str(step.Error));
     }
 }
 
 void TForm2::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader&,
                                                         const TDrivingLicenseInfo& CardData) {
-    ui->EdtDRIVING_NO->setText(Str(CardData.DRIVING_NO));
-    ui->EdtDRIVING_TYPE->setText(Str(CardData.DRIVING_TYPE));
-    ui->EdtCID->setText(Str(CardData.CID));
-    ui->EdtSEX->setText(Str(CardData.SEX));
-    ui->EdtBIRTHDATE->setText(Str(FormatDate(CardData.BIRTHDATE)));
-    ui->EdtOWNERNAME->setText(Str(CardData.OWNERNAME));
-    ui->EdtISSUE_BY->setText(Str(CardData.ISSUE_BY));
-    ui->EdtEXPIRE_DATE->setText(Str(CardData.EXPIRE_DATE));
-    ShowChecks(CardData);
+    const desk::TLicenseView view = desk::MakeLicenseView(
+        CardData, FReferenceDate ? *FReferenceDate : LocalToday(), DateSeparator());
+    // In the order the boxes have always been filled.
+    for (const desk::TBox box : {desk::TBox::DRIVING_NO, desk::TBox::DRIVING_TYPE, desk::TBox::CID,
+                                 desk::TBox::SEX, desk::TBox::BIRTHDATE, desk::TBox::OWNERNAME,
+                                 desk::TBox::ISSUE_BY, desk::TBox::EXPIRE_DATE}) {
+        Box(box)->setText(Str(view.Box(box)));
+    }
+    ShowChecks(view);
 }
 
-void TForm2::ShowChecks(const TDrivingLicenseInfo& CardData) {
-    const TLicenseChecks checks =
-        CheckLicense(CardData, FReferenceDate ? *FReferenceDate : LocalToday());
-    FChecksPanel->setText(Str(LicenseChecksText(checks)));
-    FitStatusBar();
-    SetBoxMark(ui->EdtCID, checks.Cid == TCidCheck::Valid ? TBoxMark::None : TBoxMark::Failure,
-               Str(CidCheckText(checks.Cid)));
-    const TBoxMark expiryMark = checks.Expiry == TExpiryCheck::Expired ? TBoxMark::Failure
-                                : checks.Expiry == TExpiryCheck::ExpiresThisMonth
-                                    ? TBoxMark::Caution
-                                    : TBoxMark::None;
-    SetBoxMark(ui->EdtEXPIRE_DATE, expiryMark, Str(ExpiryCheckText(checks.Expiry)));
+void TForm2::ShowChecks(const desk::TLicenseView& view) {
+    ClearChecks();
+    for (const desk::TCheckView& check : view.Checks) {
+        if (QLabel* label = CheckLabel(check.Box)) {
+            label->setText(Str(check.Verdict));
+            label->setAccessibleName(Str(check.Text));
+            label->setStyleSheet(CheckStyleSheet(check.Severity));
+            label->show();
+        }
+        const TBoxMark mark = check.Severity == desk::TSeverity::Failure   ? TBoxMark::Failure
+                              : check.Severity == desk::TSeverity::Caution ? TBoxMark::Caution
+                                                                           : TBoxMark::None;
+        SetBoxMark(Box(check.Box), mark, mark == TBoxMark::None ? QString() : Str(check.Text));
+    }
+    PlaceCheckLabels();
 }
 
 void TForm2::ClearChecks() {
-    FChecksPanel->clear();
-    SetBoxMark(ui->EdtCID, TBoxMark::None, QString());
-    SetBoxMark(ui->EdtEXPIRE_DATE, TBoxMark::None, QString());
-    FitStatusBar();
-}
-
-void TForm2::FitStatusBar() {
-    // The status bar is one line of 19 pixels: the note and a long line of checks do not fit
-    // in it side by side at the window's width. The checks are what the desk needs, so the
-    // note gives way to them, and comes back once there is room again.
-    FNote->setVisible(true);
-    if (FreshMinimumWidth(ui->StatusBar1->layout()) > ui->StatusBar1->width()) {
-        FNote->setVisible(false);
+    for (const desk::TBox box : CheckedBoxes) {
+        QLabel* label = CheckLabel(box);
+        label->hide();
+        label->clear();
+        label->setAccessibleName(QString());
+        SetBoxMark(Box(box), TBoxMark::None, QString());
     }
+    PlaceCheckLabels();
 }
 
 void TForm2::ClearFields() {
@@ -443,8 +442,9 @@ void TForm2::InputLanguageChanged() {
         QCoreApplication::sendEvent(active, &focusIn);
     }
     const QString layoutId = FKeyboardLayout.ActiveLayoutId();
-    SetIndicator(KeyboardLanguageName(layoutId));
-    if (ui->Label4->text().contains(QStringLiteral("THAI"))) {
+    const bool thai = FGate.LanguageChanged(KeyboardLanguageName(layoutId).toStdU16String());
+    ShowIndicator();
+    if (thai) {
         ShowLayoutWarning();
     }
 }

@@ -2,11 +2,15 @@
 
 #include "app/Anchoring.h"
 #include "app/platform/KeyboardLayout.h"
-#include "cardreader/LicenseChecks.h"
 #include "cardreader/MagneticStripeReader.h"
+#include "desk/LayoutGate.h"
+#include "desk/LicenseView.h"
+#include "desk/ReaderKeys.h"
+#include "desk/SwipeCapture.h"
 
+#include <QPointer>
 #include <QWidget>
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,17 +26,16 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
-namespace tolvik::keymap {
-class ReaderKeyMap;
-}
-
 namespace tolvik::app {
 
 class THintWindow;
 
 // The main window: collects the keystrokes of a swipe, hands them to the stripe reader on
-// Enter and shows the decoded licence in eight edit boxes. Typing is accepted only while the
-// keyboard indicator reads "KBD: ENGLISH".
+// Enter and shows the decoded licence in eight edit boxes, each check of the licence beside
+// the box it judges. Typing is accepted only while the keyboard indicator reads
+// "KBD: ENGLISH". What the window does with a key, and what it shows, the front-desk layer
+// decides; the window builds the widgets, turns Qt's events into the layer's calls and shows
+// what the layer says.
 //
 // With EnableAnyLayout, key events that carry an X key code are read as a card reader's keys
 // instead (the character the US layout gives the key, Shift taken from the Shift keys' own
@@ -46,10 +49,9 @@ public:
     static constexpr int ClientHeight = 639;
     static constexpr int WindowFontPixels = 21;
     static constexpr int LabelFontPixels = 24;
-    static constexpr int ChecksFontPixels = 11;
     // The hint pause of 500 ms plus 15.
     static constexpr int LayoutWarningMs = 515;
-    static constexpr const char16_t* EnglishIndicator = u"KBD: ENGLISH";
+    static constexpr std::u16string_view EnglishIndicator = desk::TLayoutGate::EnglishIndicator;
     static constexpr const char16_t* Label4HintText =
         u"Keyboard Layout is not English\r\nPlease change keyboard layout to English.";
 
@@ -71,13 +73,16 @@ public:
     QPushButton* Button1() const;
     QPushButton* Button3() const;
     QStatusBar* StatusBar1() const;
-    // The status-bar panel with the checks of the last decoded licence, left of the note.
-    QLabel* StatusBar1Checks() const;
+    // The edit box of a licence item, and the label beside it that shows the item's check
+    // (the age beside the birth date, the expiry's and the number's verdicts); nullptr for a
+    // box that has no check.
+    QLineEdit* Box(desk::TBox box) const;
+    QLabel* CheckLabel(desk::TBox box) const;
 
     // The characters collected since the last Enter.
-    const std::u16string& RawTextFromCard() const { return FRawTextFromCard; }
+    const std::u16string& RawTextFromCard() const { return FCapture.RawTextFromCard(); }
     TTolvikMagneticStripeReader& TolvikMagneticStripeReader1() {
-        return FTolvikMagneticStripeReader1;
+        return FCapture.TolvikMagneticStripeReader1();
     }
 
     // Label4's hint, shown only by ShowLayoutWarning.
@@ -86,14 +91,17 @@ public:
     // The last layout warning shown, while it is on screen.
     THintWindow* LayoutWarning() const;
 
-    // Reads the reader's keys from their X key codes from now on; the key map must outlive
-    // the window.
-    void EnableAnyLayout(const keymap::ReaderKeyMap& readerKeys);
-    bool AnyLayout() const { return FReaderKeys != nullptr; }
+    // Reads the reader's keys from their X key codes from now on; the table must outlive the
+    // window.
+    void EnableAnyLayout(const desk::TReaderKeyTable& readerKeys);
+    bool AnyLayout() const { return FReaderKeys.has_value(); }
 
     // Whether a raw X key belongs to the capture: a reader's key or a Shift key, pressed
     // without Control, Alt or Super while one of the window's edit boxes has the focus.
     bool TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const;
+    // Where the raw keys the window takes are to be sent: the capture's own receiver, which
+    // stays the same whatever has the focus when they arrive.
+    QObject* RawKeyReceiver() const;
 
     void ClearFields();
 
@@ -109,17 +117,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class TRawKeyReceiver;
+
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(QObject* Sender, char16_t& Key);
-    // FormKeyPress's steps after the layout check: "%" clears the boxes, the character is
-    // collected, Enter decodes and empties the buffer.
-    void CaptureKey(char16_t Key);
-    // A key event read as a reader's key: true to consume it, false to let it pass, nothing
-    // when it is no reader key (it is then typed as before).
-    std::optional<bool> ReaderKeyEvent(QLineEdit* edit, const QKeyEvent& event);
-    // The reader's character of a key, 0 for none: printable ASCII or Enter only.
-    char16_t ReaderCharacter(uint32_t xKeyCode) const;
+    // Shows what the capture said: the boxes cleared, a decoded licence, the error box.
+    void ShowCaptureStep(const desk::TCaptureStep& step);
+    // A key event of an edit box read as a reader's key: true to consume it, false to let it
+    // pass, nothing when it is no reader key (it is then typed as before).
+    std::optional<bool> ReaderKeyEvent(const QKeyEvent& event);
+    // A reader's key press or release, by X key code, that belongs to the capture.
+    void ReaderKey(uint32_t xKeyCode, bool press);
     void TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader& Sender,
                                                     const TDrivingLicenseInfo& CardData);
     void Button1Click();
@@ -129,28 +138,30 @@ private:
     // Labels size themselves to their text, never smaller than laid out in the form.
     void AutoSizeLabels();
     void AutoSizeIndicator();
+    // The check labels, inside their boxes at the right end.
+    void CreateCheckLabels();
+    // Each check label as wide as its verdict, the box's text kept clear of it.
+    void PlaceCheckLabels();
     void SetUpAnchors();
-    // Indicator text "KBD: " and the language name, letters a-z upper-cased.
-    void SetIndicator(const QString& languageName);
-    // The checks of a decoded licence in the panel and as marks on the boxes they concern.
-    void ShowChecks(const TDrivingLicenseInfo& CardData);
+    // Shows the gate's indicator text in Label4.
+    void ShowIndicator();
+    // The checks of a decoded licence beside their boxes and as marks on the boxes.
+    void ShowChecks(const desk::TLicenseView& view);
     void ClearChecks();
-    // Shows the note when it fits beside the checks, hides it when not.
-    void FitStatusBar();
 
     std::unique_ptr<Ui::TForm2> ui;
     platform::KeyboardLayout& FKeyboardLayout;
-    TTolvikMagneticStripeReader FTolvikMagneticStripeReader1;
-    std::u16string FRawTextFromCard;
-    const keymap::ReaderKeyMap* FReaderKeys = nullptr;
-    // The Shift keys held, by their X key codes, from their own presses and releases.
-    std::bitset<256> FReaderShiftKeys;
+    desk::TSwipeCapture FCapture;
+    desk::TLayoutGate FGate;
+    std::optional<desk::TReaderKeys> FReaderKeys;
+    std::unique_ptr<TRawKeyReceiver> FRawKeyReceiver;
+    std::array<QLineEdit*, desk::BoxCount> FBoxes{};
+    std::array<QLabel*, desk::BoxCount> FCheckLabels{};
     TAnchoring FAnchoring{QSize(ClientWidth, ClientHeight)};
     QPointer<THintWindow> FLayoutWarning;
     // The indicator's geometry as laid out in the form; it keeps its right edge.
     QRect FIndicatorDesign;
     QLabel* FNote = nullptr;
-    QLabel* FChecksPanel = nullptr;
     std::optional<TDate> FReferenceDate;
 };
 

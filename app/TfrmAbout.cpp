@@ -1,6 +1,7 @@
 #include "app/TfrmAbout.h"
 
 #include "app/BuildInfo.h"
+#include "app/FormFont.h"
 #include "ui_TfrmAbout.h"
 
 #include <QStyle>
@@ -17,13 +18,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_StyledBackground);
-    QFont font(QStringLiteral("FontAwesome"));
-    font.setPixelSize(FontPixels);
-    // Set on each control too: an application style sheet drops fonts merely inherited.
-    setFont(font);
-    for (QWidget* control : findChildren<QWidget*>()) {
-        control->setFont(font);
-    }
+    ApplyFormFont(*this, FontPixels);
     ui->Label1->setText(
         ui->Label1->text() +
         QStringLiteral("\n\n" TOLVIK_PROGRAM_NAME " " TOLVIK_VERSION

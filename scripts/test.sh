@@ -43,7 +43,7 @@ sanitize_stage() {
     # Each test program runs whole, in one process: a process per test case costs more
     # under the sanitizers than the cases themselves.
     local program
-    for program in cardreader/cardreader_tests keymap/keymap_tests regional/regional_tests \
+    for program in cardreader/cardreader_tests desk/desk_tests keymap/keymap_tests regional/regional_tests \
         tools/tools_tests; do
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,5 +1,6 @@
 #include "app/platform/X11KeyboardLayout.h"
 
+#include "app/platform/X11Connection.h"
 #include "app/platform/XkbLanguageNames.h"
 
 #include <QAbstractNativeEventFilter>
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <optional>
 #include <xcb/xcb.h>
@@ -223,13 +223,9 @@ private:
 } // namespace
 
 std::unique_ptr<KeyboardLayout> CreateX11KeyboardLayout(QObject* parent) {
-    if (!qGuiApp)
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
         return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform offers the interface too, without a connection.
-    if (!x11 || !x11->connection())
-        return nullptr;
-    xcb_connection_t* connection = x11->connection();
 
     uint8_t xkbEventBase = 0;
     if (!xkb_x11_setup_xkb_extension(

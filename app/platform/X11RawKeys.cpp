@@ -1,12 +1,14 @@
 #include "app/platform/X11RawKeys.h"
 
+#include "app/platform/X11Connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QtGui/qguiapplication_platform.h>
-#include <bitset>
+#include <QPointer>
+#include <array>
 #include <xcb/xcb.h>
 
 namespace tolvik::platform {
@@ -24,7 +26,7 @@ Qt::KeyboardModifiers Modifiers(uint16_t state) {
 
 class X11RawKeys final : public QObject, public QAbstractNativeEventFilter {
 public:
-    X11RawKeys(RawKeyPredicate take, QObject* parent) : QObject(parent), FTake(std::move(take)) {
+    X11RawKeys(RawKeyRoute route, QObject* parent) : QObject(parent), FRoute(std::move(route)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -42,38 +44,34 @@ public:
             return false;
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
         const bool press = type == XCB_KEY_PRESS;
-        QObject* focus = QGuiApplication::focusObject();
+        QPointer<QObject>& taken = FTaken[key->detail];
         if (press) {
-            // A held key repeats as presses: each one counts.
-            FTaken[key->detail] = focus != nullptr && FTake(focus, key->detail, key->state);
+            // A held key repeats as presses: each one is routed.
+            QObject* focus = QGuiApplication::focusObject();
+            taken = focus != nullptr ? FRoute(focus, key->detail, key->state) : nullptr;
         }
-        if (!FTaken[key->detail])
+        if (taken.isNull())
             return false;
+        QCoreApplication::postEvent(
+            taken, new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_unknown,
+                                 Modifiers(key->state), key->detail, 0, key->state, QString()));
         if (!press)
-            FTaken[key->detail] = false;
-        if (focus != nullptr) {
-            QCoreApplication::postEvent(
-                focus, new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_unknown,
-                                     Modifiers(key->state), key->detail, 0, key->state, QString()));
-        }
+            taken = nullptr;
         return true;
     }
 
 private:
-    RawKeyPredicate FTake;
-    std::bitset<256> FTaken; // keys whose press went this way, until their release
+    RawKeyRoute FRoute;
+    // Where each key's press went, until its release.
+    std::array<QPointer<QObject>, 256> FTaken;
 };
 
 } // namespace
 
-std::unique_ptr<QObject> CreateX11RawKeys(RawKeyPredicate take, QObject* parent) {
-    if (!qGuiApp)
+std::unique_ptr<QObject> CreateX11RawKeys(RawKeyRoute route, QObject* parent) {
+    if (!X11Connection())
         return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform offers the interface too, without a connection.
-    if (!x11 || !x11->connection())
-        return nullptr;
-    return std::make_unique<X11RawKeys>(std::move(take), parent);
+    return std::make_unique<X11RawKeys>(std::move(route), parent);
 }
 
 } // namespace tolvik::platform

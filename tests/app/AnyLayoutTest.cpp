@@ -6,6 +6,7 @@
 #include "app/TForm2.h"
 #include "cardreader/Date.h"
 #include "keymap/ReaderKeyMap.h"
+#include "keymap/ReaderKeyTable.h"
 #include "tests/app/FakeKeyboardLayout.h"
 #include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
@@ -97,13 +98,29 @@ void TypeKeyCodes(const QString& text, quint32 extra = 0, const QString& layoutT
     }
 }
 
+// The presses and releases a reader sends for text, by X key code.
+QList<std::pair<quint32, bool>> ReaderKeys(const QString& text) {
+    QList<std::pair<quint32, bool>> keys;
+    for (const QChar c : text) {
+        const UsKey key = KeyOf(c);
+        if (key.shift) {
+            keys << std::pair{LeftShift, true};
+        }
+        keys << std::pair{key.code, true} << std::pair{key.code, false};
+        if (key.shift) {
+            keys << std::pair{LeftShift, false};
+        }
+    }
+    return keys;
+}
+
 } // namespace
 
 class AnyLayoutTest : public QObject {
     Q_OBJECT
 
 private:
-    keymap::ReaderKeyMap readerKeys;
+    const desk::TReaderKeyTable readerKeys = keymap::ReaderKeyTable(keymap::ReaderKeyMap());
     std::unique_ptr<FakeKeyboardLayout> layout;
     std::unique_ptr<TForm2> form;
 
@@ -183,17 +200,17 @@ private slots:
     }
 
     void eitherShiftKeyShiftsUntilItsOwnRelease() {
-        const UsKey five = KeyOf(u'5');
+        const UsKey four = KeyOf(u'4');
         SendKey(QEvent::KeyPress, RightShift, 0);
         SendKey(QEvent::KeyPress, RightShift, ShiftState); // held: it repeats
-        SendKey(QEvent::KeyPress, five.code, ShiftState);
+        SendKey(QEvent::KeyPress, four.code, ShiftState);
         SendKey(QEvent::KeyPress, LeftShift, ShiftState);
         SendKey(QEvent::KeyRelease, RightShift, ShiftState);
-        SendKey(QEvent::KeyPress, five.code, ShiftState);
+        SendKey(QEvent::KeyPress, four.code, ShiftState);
         SendKey(QEvent::KeyRelease, LeftShift, ShiftState);
         // The state still says Shift (a Shift Lock): the keys' releases count.
-        SendKey(QEvent::KeyPress, five.code, ShiftState);
-        QCOMPARE(QString::fromStdU16String(form->RawTextFromCard()), QStringLiteral("%%5"));
+        SendKey(QEvent::KeyPress, four.code, ShiftState);
+        QCOMPARE(QString::fromStdU16String(form->RawTextFromCard()), QStringLiteral("$$4"));
     }
 
     void shiftIsForgottenWhenTheWindowLosesTheFocus() {
@@ -234,6 +251,76 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QVERIFY(form->RawTextFromCard().empty());
         TypeKeyCodes(GoodSwipe, Group2);
+        ExpectGoodSwipeShown();
+    }
+
+    // Posts raw keys to where the X11 layer sends those the window takes, as it does while
+    // the program is busy: they wait in the queue.
+    void PostRaw(const QList<std::pair<quint32, bool>>& keys) {
+        for (const auto& [code, press] : keys) {
+            QCoreApplication::postEvent(form->RawKeyReceiver(),
+                                        new QKeyEvent(press ? QEvent::KeyPress : QEvent::KeyRelease,
+                                                      Qt::Key_unknown, Qt::NoModifier, code, 0, 0,
+                                                      QString()));
+        }
+    }
+
+    // Keys read while an edit box had the focus are the capture's, however the focus moves
+    // before they are handled: none is lost, none doubled, and the layout's characters show
+    // in the box that has the focus when they are handled.
+    void aFocusChangeDuringASwipeLosesNoKey_data() {
+        QTest::addColumn<QString>("layoutId");
+        QTest::addColumn<bool>("toButton");
+        QTest::newRow("us, to another box") << "us" << false;
+        QTest::newRow("th, to another box") << "th" << false;
+        QTest::newRow("us, to a button") << "us" << true;
+    }
+    void aFocusChangeDuringASwipeLosesNoKey() {
+        QFETCH(QString, layoutId);
+        QFETCH(bool, toButton);
+        OpenWindow(layoutId);
+        const QList<std::pair<quint32, bool>> keys = ReaderKeys(GoodSwipe);
+        const qsizetype half = keys.size() / 2;
+        PostRaw(keys.mid(0, half));
+        // The click lands before the waiting keys are handled.
+        if (toButton) {
+            form->Button3()->setFocus(Qt::MouseFocusReason);
+        } else {
+            QTest::mouseClick(form->EdtCID(), Qt::LeftButton);
+        }
+        PostRaw(keys.mid(half));
+        QCoreApplication::processEvents();
+        ExpectGoodSwipeShown();
+        QVERIFY(form->RawTextFromCard().empty());
+        if (toButton) {
+            QCOMPARE(QApplication::focusWidget(), form->Button3());
+        }
+    }
+
+    // Right Shift held over Shift+Tab onto a button: its release reaches the button, and the
+    // reader's Shift goes with it; back in a box, the next swipe reads unshifted.
+    void shiftReleasedOnAButtonIsReleased() {
+        SendKey(QEvent::KeyPress, RightShift, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* button = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QPushButton*>(button) != nullptr);
+        SendKey(QEvent::KeyRelease, RightShift, ShiftState, {}, false, button);
+        form->EdtDRIVING_NO()->setFocus();
+        TypeKeyCodes(GoodSwipe);
+        ExpectGoodSwipeShown();
+    }
+
+    // The same through the X11 layer's route: a Shift taken in a box has its release taken
+    // too, wherever the focus went meanwhile.
+    void rawShiftReleasedAfterTheFocusLeftTheBoxIsReleased() {
+        PostRaw({{RightShift, true}});
+        QCoreApplication::processEvents();
+        form->Button1()->setFocus(Qt::TabFocusReason);
+        PostRaw({{RightShift, false}});
+        QCoreApplication::processEvents();
+        form->EdtDRIVING_NO()->setFocus();
+        PostRaw(ReaderKeys(GoodSwipe));
+        QCoreApplication::processEvents();
         ExpectGoodSwipeShown();
     }
 

@@ -7,6 +7,7 @@
 #include "app/TfrmAbout.h"
 #include "cardreader/Date.h"
 #include "cardreader/LicenseCheckTexts.h"
+#include "desk/CheckVerdicts.h"
 #include "tests/app/FakeKeyboardLayout.h"
 #include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
@@ -46,6 +47,44 @@ QString Text(std::u16string_view text) {
 QColor FrameColor(QLineEdit* box) {
     const QImage image = box->grab().toImage();
     return image.pixelColor(1, image.height() / 2);
+}
+
+// The colour a label's text is drawn in.
+QColor TextColor(QLabel* label) {
+    label->ensurePolished();
+    return label->palette().color(label->foregroundRole());
+}
+
+// Whether the label, as drawn, holds a pixel of nearly that colour (a glyph's inside).
+bool Shows(QLabel* label, const QColor& color) {
+    const QImage image = label->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green()) +
+                    std::abs(pixel.blue() - color.blue()) <=
+                12) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the label's glyphs, as drawn, stay clear of its top and bottom rows (a glyph cut
+// off at an edge would touch it).
+bool InkClearOfEdges(QLabel* label) {
+    QImage image(label->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (const int y : {0, image.height() - 1}) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Records the focus events a widget receives.
@@ -247,12 +286,23 @@ private slots:
         QCOMPARE(form->EdtBIRTHDATE()->text(), QStringLiteral("15.05.1987"));
     }
 
-    void percentClearsTheBoxesButNotTheBuffer() {
+    // A "%" starts a new swipe: the boxes are cleared and what was collected before it is
+    // dropped, so that a swipe cut short never mixes with the next one.
+    void percentClearsTheBoxesAndStartsANewSwipe() {
         Type(GoodSwipe);
         form->EdtCID()->setFocus();
         Type(QStringLiteral("AB%"));
-        QCOMPARE(form->RawTextFromCard(), u"AB%");
+        QCOMPARE(form->RawTextFromCard(), u"%");
         QCOMPARE(BoxTexts(), (QStringList{"", "", "%", "", "", "", "", ""}));
+    }
+
+    // A swipe that never got its Enter, then a whole one: the whole one is shown, nothing of
+    // the first (its name, its missing birth date).
+    void swipeCutShortThenAWholeOneShowsTheWholeOne() {
+        form->EdtDRIVING_NO()->setFocus();
+        Type(QStringLiteral("%^ROE$JANE$MS.^^?;6007641234"));
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
     }
 
     // Typing by hand: Process finds no complete card, the focused box keeps what was typed.
@@ -406,9 +456,10 @@ private slots:
         ExpectGoodSwipeShown();
     }
 
-    void checksShowInThePanelAndMarkTheBoxes_data() {
+    void checksShowBesideTheirBoxesAndMarkThem_data() {
         QTest::addColumn<QString>("swipe");
-        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QStringList>("verdicts"); // age, expiry, number; empty: not shown
+        QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("cidMark");
         QTest::addColumn<int>("expiryMark");
         const int none = int(app::TBoxMark::None);
@@ -416,34 +467,46 @@ private slots:
         const int failure = int(app::TBoxMark::Failure);
         QTest::newRow("sample swipe")
             << GoodSwipe
-            << u"อายุ 39 ปี, Age 39 · ใบอนุญาตหมดอายุ, Licence expired · "
-               u"เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number"_s
-            << failure << failure;
+            << QStringList{u"อายุ 39 ปี, Age 39"_s, Text(desk::SExpiredVerdict),
+                           Text(desk::SCidInvalidVerdict)}
+            << QStringList{u"อายุ 39 ปี, Age 39"_s, Text(SExpired), Text(SCidInvalid)} << failure
+            << failure;
         QTest::newRow("expires this month")
             << SwipeWith("1112034563562", "2612", "20051217")
-            << u"อายุ 20 ปี, Age 20 · ใบอนุญาตหมดอายุเดือนนี้, Licence expires this month · "
-               u"เลขประจำตัวประชาชนถูกต้อง, Identification Number checked"_s
-            << none << caution;
+            << QStringList{u"อายุ 20 ปี, Age 20"_s, Text(desk::SExpiresThisMonthVerdict),
+                           Text(desk::SCidValidVerdict)}
+            << QStringList{u"อายุ 20 ปี, Age 20"_s, Text(SExpiresThisMonth), Text(SCidValid)} << none
+            << caution;
         QTest::newRow("valid, birthday today")
             << SwipeWith("1112034563562", "2701", "20051216")
-            << u"อายุ 21 ปี, Age 21 · ใบอนุญาตยังไม่หมดอายุ, Licence valid · "
-               u"เลขประจำตัวประชาชนถูกต้อง, Identification Number checked"_s
-            << none << none;
-        // Unknown expiry and no birth date give no text and no mark.
+            << QStringList{u"อายุ 21 ปี, Age 21"_s, Text(desk::SExpiryValidVerdict),
+                           Text(desk::SCidValidVerdict)}
+            << QStringList{u"อายุ 21 ปี, Age 21"_s, Text(SExpiryValid), Text(SCidValid)} << none
+            << none;
+        // Unknown expiry and no birth date give no verdict and no mark.
         QTest::newRow("unknown expiry and age")
             << SwipeWith("111203456356X", "XX12", "XXXXXXXX")
-            << u"เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number"_s << failure << none;
+            << QStringList{QString(), QString(), Text(desk::SCidInvalidVerdict)}
+            << QStringList{QString(), QString(), Text(SCidInvalid)} << failure << none;
     }
-    void checksShowInThePanelAndMarkTheBoxes() {
+    void checksShowBesideTheirBoxesAndMarkThem() {
         QFETCH(QString, swipe);
-        QFETCH(QString, panel);
+        QFETCH(QStringList, verdicts);
+        QFETCH(QStringList, texts);
         QFETCH(int, cidMark);
         QFETCH(int, expiryMark);
         const QColor plainFrame = FrameColor(form->EdtSEX());
         form->SetReferenceDate(CheckDay);
         Type(swipe);
-        QCOMPARE(form->StatusBar1Checks()->text(), panel);
-        const QStringList parts = panel.split(Text(SChecksJoiner));
+        const desk::TBox checked[] = {desk::TBox::BIRTHDATE, desk::TBox::EXPIRE_DATE,
+                                      desk::TBox::CID};
+        for (int i = 0; i < 3; ++i) {
+            QLabel* label = form->CheckLabel(checked[i]);
+            QCOMPARE(label->isVisible(), !verdicts[i].isEmpty());
+            QCOMPARE(label->text(), verdicts[i]);
+            // Screen readers read the whole text.
+            QCOMPARE(label->accessibleName(), texts[i]);
+        }
         for (const auto& [box, mark] :
              {std::pair{form->EdtCID(), cidMark}, std::pair{form->EdtEXPIRE_DATE(), expiryMark}}) {
             const QColor frame = mark == int(app::TBoxMark::Failure)   ? app::FailureFrameColor
@@ -453,8 +516,8 @@ private slots:
             if (mark == int(app::TBoxMark::None)) {
                 QVERIFY(box->toolTip().isEmpty());
             } else {
-                // The panel's own words for what failed.
-                QVERIFY2(parts.contains(box->toolTip()), qPrintable(box->toolTip()));
+                // The check's own words for what failed.
+                QVERIFY2(texts.contains(box->toolTip()), qPrintable(box->toolTip()));
             }
             QCOMPARE(box->accessibleDescription(), box->toolTip());
         }
@@ -470,31 +533,50 @@ private slots:
         }
     }
 
+    // Each verdict in its severity's colour: green passed, amber soon, red failed; the age in
+    // the window's own text colour.
+    void verdictsAreColouredBySeverity() {
+        form->SetReferenceDate(CheckDay);
+        const QColor windowText = TextColor(form->findChild<QLabel*>(QStringLiteral("Label11")));
+        Type(SwipeWith("1112034563562", "2612", "20051217"));
+        QVERIFY(Shows(form->CheckLabel(desk::TBox::CID), app::ValidTextColor));
+        QVERIFY(Shows(form->CheckLabel(desk::TBox::EXPIRE_DATE), app::CautionFrameColor));
+        QVERIFY(Shows(form->CheckLabel(desk::TBox::BIRTHDATE), windowText));
+        Type(GoodSwipe);
+        QVERIFY(Shows(form->CheckLabel(desk::TBox::CID), app::FailureTextColor));
+        QVERIFY(Shows(form->CheckLabel(desk::TBox::EXPIRE_DATE), app::FailureTextColor));
+        QVERIFY(!Shows(form->CheckLabel(desk::TBox::CID), app::ValidTextColor));
+    }
+
     // Until told otherwise the window judges by today's date: the sample licence ran out at
     // the end of 2025.
     void checksJudgeByTodayByDefault() {
         Type(GoodSwipe);
-        QVERIFY(form->StatusBar1Checks()->text().contains(Text(SExpired)));
+        QCOMPARE(form->CheckLabel(desk::TBox::EXPIRE_DATE)->accessibleName(), Text(SExpired));
         QCOMPARE(form->EdtEXPIRE_DATE()->toolTip(), Text(SExpired));
     }
 
-    void percentClearsThePanelAndTheMarks() {
+    void percentClearsTheChecksAndTheMarks() {
         const QColor plainFrame = FrameColor(form->EdtSEX());
         form->SetReferenceDate(CheckDay);
         Type(GoodSwipe);
-        QVERIFY(!form->StatusBar1Checks()->text().isEmpty());
+        QVERIFY(form->CheckLabel(desk::TBox::CID)->isVisible());
         Type(QStringLiteral("%"));
-        QVERIFY(form->StatusBar1Checks()->text().isEmpty());
+        for (const desk::TBox box :
+             {desk::TBox::BIRTHDATE, desk::TBox::EXPIRE_DATE, desk::TBox::CID}) {
+            QVERIFY(!form->CheckLabel(box)->isVisible());
+            QVERIFY(form->CheckLabel(box)->text().isEmpty());
+            QVERIFY(form->CheckLabel(box)->accessibleName().isEmpty());
+        }
         for (QLineEdit* box : {form->EdtCID(), form->EdtEXPIRE_DATE()}) {
             QVERIFY(box->toolTip().isEmpty());
             QVERIFY(box->accessibleDescription().isEmpty());
             QCOMPARE(FrameColor(box), plainFrame);
         }
         // The next licence gets its own checks.
-        Type(QStringLiteral("\r") + SwipeWith("1112034563562", "2701", "20051216"));
-        QCOMPARE(form->StatusBar1Checks()->text(),
-                 u"อายุ 21 ปี, Age 21 · ใบอนุญาตยังไม่หมดอายุ, Licence valid · "
-                 u"เลขประจำตัวประชาชนถูกต้อง, Identification Number checked"_s);
+        Type(SwipeWith("1112034563562", "2701", "20051216"));
+        QCOMPARE(form->CheckLabel(desk::TBox::BIRTHDATE)->text(), u"อายุ 21 ปี, Age 21"_s);
+        QCOMPARE(form->CheckLabel(desk::TBox::CID)->text(), Text(desk::SCidValidVerdict));
         QCOMPARE(FrameColor(form->EdtCID()), plainFrame);
     }
 
@@ -508,40 +590,54 @@ private slots:
         QFETCH(QString, failing);
         form->SetReferenceDate(CheckDay);
         Type(GoodSwipe);
-        const QString panel = form->StatusBar1Checks()->text();
+        QLabel* cidCheck = form->CheckLabel(desk::TBox::CID);
+        const QString verdict = cidCheck->text();
         const QString cidWarning = form->EdtCID()->toolTip();
         const QColor cidFrame = FrameColor(form->EdtCID());
         Type(failing);
-        QCOMPARE(form->StatusBar1Checks()->text(), panel);
+        QCOMPARE(cidCheck->text(), verdict);
+        QVERIFY(cidCheck->isVisible());
         QCOMPARE(form->EdtCID()->toolTip(), cidWarning);
         QCOMPARE(form->EdtCID()->accessibleDescription(), cidWarning);
         QCOMPARE(FrameColor(form->EdtCID()), cidFrame);
         QCOMPARE(cidFrame, app::FailureFrameColor);
     }
 
-    // Nothing in the status bar is clipped: the longest line of checks fits at the window's
-    // width; the note shows whole where there is room beside it, and gives way where not.
-    void statusBarFitsTheChecksAndTheNote() {
+    // Nothing is clipped: each verdict stands whole inside its box, right of the value (the
+    // longest verdicts, also after a resize), Thai marks whole; the status bar keeps its note.
+    void checksFitInTheirBoxesBesideTheValues() {
         auto* note = form->StatusBar1()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
-        QLabel* panel = form->StatusBar1Checks();
-        const auto whole = [this](QLabel* label) {
-            return label->isVisible() && label->width() >= label->sizeHint().width() &&
-                   label->x() >= 0 && label->geometry().right() < form->StatusBar1()->width();
-        };
-        QTRY_VERIFY(whole(note));
+        QTRY_VERIFY(note->isVisible() && note->width() >= note->sizeHint().width());
         form->SetReferenceDate(CheckDay);
-        // Two-digit age, the longest expiry text, the invalid number.
-        Type(SwipeWith("1234567890123", "2612", "19870515"));
-        QTRY_VERIFY(whole(panel));
-        QVERIFY(!note->isVisible() || !note->geometry().intersects(panel->geometry()));
+        for (const QString& swipe : {SwipeWith("1234567890123", "2612", "19870515"), GoodSwipe,
+                                     SwipeWith("1112034563562", "2701", "20051216")}) {
+            Type(swipe);
+            for (const int width : {736, 736 + 300}) {
+                form->resize(width, 639);
+                for (const desk::TBox box :
+                     {desk::TBox::BIRTHDATE, desk::TBox::EXPIRE_DATE, desk::TBox::CID}) {
+                    QLabel* check = form->CheckLabel(box);
+                    QLineEdit* edit = form->Box(box);
+                    const QString what = check->text();
+                    QVERIFY2(check->isVisible() && check->parentWidget() == edit, qPrintable(what));
+                    QCOMPARE(check->font().pixelSize(), TForm2::WindowFontPixels);
+                    QVERIFY2(check->width() >= check->sizeHint().width(), qPrintable(what));
+                    QVERIFY(edit->rect().contains(check->geometry()));
+                    // The value ends before the verdict begins.
+                    const int valueEnd = edit->textMargins().left() + 4 +
+                                         edit->fontMetrics().horizontalAdvance(edit->text());
+                    QVERIFY2(valueEnd < check->x(), qPrintable(what));
+                    QVERIFY(edit->textMargins().right() > check->width());
+                    QVERIFY2(InkClearOfEdges(check), qPrintable(what));
+                }
+                QTRY_VERIFY(note->isVisible() && note->width() >= note->sizeHint().width());
+            }
+            form->resize(736, 639);
+        }
         QCOMPARE(form->StatusBar1()->geometry(), QRect(0, 620, 736, 19));
-        // Wide enough for both.
-        form->resize(736 + 600, 639);
-        QTRY_VERIFY(whole(panel) && whole(note));
-        QVERIFY(!note->geometry().intersects(panel->geometry()));
-        form->resize(736, 639);
+        // Without a licence the boxes keep all their room.
         Type(QStringLiteral("%"));
-        QTRY_VERIFY(whole(note));
+        QCOMPARE(form->EdtCID()->textMargins().right(), 0);
     }
 
     void aboutShowsTheStartUpDialogFirstThenNewOnes() {

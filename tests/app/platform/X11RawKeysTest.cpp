@@ -88,11 +88,11 @@ private slots:
 
     // Pressed and released in the order typed, the dead key too, with the X key code and
     // state only: nothing of Qt's translation, no second copy from Qt.
-    void takenKeysReachTheFocusObjectRaw() {
+    void takenKeysReachTheirReceiverRaw() {
         QList<std::tuple<QObject*, uint32_t, uint16_t>> asked;
         const auto rawKeys = CreateX11RawKeys([&](QObject* focus, uint32_t code, uint16_t state) {
             asked << std::tuple(focus, code, state);
-            return true;
+            return window.get();
         });
         QVERIFY(rawKeys);
         Press({{KeyEqual, true},
@@ -122,7 +122,9 @@ private slots:
     // key as Qt::Key_Dead_Acute); a key taken at its press keeps its release.
     void keysNotTakenPassToQt() {
         bool take = false;
-        const auto rawKeys = CreateX11RawKeys([&](QObject*, uint32_t, uint16_t) { return take; });
+        const auto rawKeys = CreateX11RawKeys([&](QObject*, uint32_t, uint16_t) -> QObject* {
+            return take ? window.get() : nullptr;
+        });
         QVERIFY(rawKeys);
         Press({{KeyEqual, true}, {KeyEqual, false}});
         QTRY_COMPARE(window->Keys.size(), 2);
@@ -140,10 +142,25 @@ private slots:
         QCOMPARE(window->Keys[1], Raw(QEvent::KeyRelease, Key5));
     }
 
+    // The receiver is the route's, not the focus object's: a key read for another object
+    // reaches it, its release too, whatever has the focus when they are delivered.
+    void keysReachTheReceiverTheRouteNamed() {
+        KeyWindow receiver;
+        const auto rawKeys = CreateX11RawKeys([&](QObject*, uint32_t code, uint16_t) -> QObject* {
+            return code == Key5 ? &receiver : nullptr;
+        });
+        QVERIFY(rawKeys);
+        Press({{Key5, true}, {Key5, false}});
+        QTRY_COMPARE(receiver.Keys.size(), 2);
+        QCOMPARE(receiver.Keys[0], Raw(QEvent::KeyPress, Key5));
+        QCOMPARE(receiver.Keys[1], Raw(QEvent::KeyRelease, Key5));
+        QVERIFY(window->Keys.isEmpty());
+    }
+
     void offscreenHasNoRawKeys() {
         if (QGuiApplication::platformName() != "offscreen")
             QSKIP("run on the offscreen platform");
-        QVERIFY(!CreateX11RawKeys([](QObject*, uint32_t, uint16_t) { return true; }));
+        QVERIFY(!CreateX11RawKeys([](QObject* focus, uint32_t, uint16_t) { return focus; }));
     }
 };
 
