@@ -1,38 +1,23 @@
 #include "cardreader/TextUtils.h"
 
+#include "cardreader/SystemUpperCase.h"
+
 #include <algorithm>
-#include <array>
-#include <locale>
 #include <memory>
 
 namespace tolvik {
 
 namespace {
 
-// Upper-case forms of every UTF-16 code unit, from the C.UTF-8 locale's wide-character
-// tables where the system has them, else ASCII only. Built once.
-const std::array<char16_t, 0x10000>& FoldTable() {
-    static const std::unique_ptr<std::array<char16_t, 0x10000>> table = [] {
-        auto t = std::make_unique<std::array<char16_t, 0x10000>>();
+// Upper-case forms of every UTF-16 code unit, from the system's tables where it has them,
+// else ASCII only. Built once.
+const detail::UpperCaseTable& FoldTable() {
+    static const std::unique_ptr<detail::UpperCaseTable> table = [] {
+        auto t = std::make_unique<detail::UpperCaseTable>();
         for (std::size_t c = 0; c < t->size(); ++c) {
             (*t)[c] = static_cast<char16_t>(c >= u'a' && c <= u'z' ? c - 0x20 : c);
         }
-        try {
-            const std::locale locale("C.UTF-8");
-            const auto& ctype = std::use_facet<std::ctype<wchar_t>>(locale);
-            for (std::size_t c = 0x80; c < t->size(); ++c) {
-                if (c >= 0xD800 && c <= 0xDFFF) {
-                    continue; // surrogates have no case
-                }
-                const auto upper = static_cast<std::size_t>(ctype.toupper(static_cast<wchar_t>(c)));
-                // A mapping that leaves the BMP cannot stand for one code unit.
-                if (upper < 0x10000) {
-                    (*t)[c] = static_cast<char16_t>(upper);
-                }
-            }
-        } catch (const std::runtime_error&) {
-            // No such locale: ASCII folding only.
-        }
+        detail::AddSystemUpperCases(*t);
         return t;
     }();
     return *table;
@@ -44,7 +29,7 @@ bool IsBlank(char16_t c) {
 
 // The first position at or after from where pattern matches text, comparing upper-case forms.
 std::size_t FindFolded(std::u16string_view text, std::u16string_view pattern, std::size_t from,
-                       const std::array<char16_t, 0x10000>& fold) {
+                       const detail::UpperCaseTable& fold) {
     const char16_t first = fold[pattern[0]];
     for (std::size_t i = from; i + pattern.size() <= text.size(); ++i) {
         if (fold[text[i]] != first) {

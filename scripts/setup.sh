@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/debian-packages.txt that are missing
-# (as root, or through sudo). Sourced by run.sh and test.sh; also runs on its own.
+# (as root, or through sudo). Sourced by run.sh, test.sh and build-windows.sh; also runs on its
+# own (with --windows, the Windows build's packages too, scripts/debian-packages-windows.txt).
 set -euo pipefail
 
 tolvik_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# tolvik_install_packages [LIST...]: the packages of the lists named (debian-packages.txt,
+# debian-packages-windows.txt in scripts/), by default of debian-packages.txt.
 tolvik_install_packages() {
-    local wanted missing=() package
-    wanted=$(grep -v -E '^\s*(#|$)' "$tolvik_root/scripts/debian-packages.txt")
+    local wanted missing=() package list lists=("$@")
+    [ ${#lists[@]} -eq 0 ] && lists=(debian-packages.txt)
+    wanted=$(for list in "${lists[@]}"; do
+        grep -v -E '^\s*(#|$)' "$tolvik_root/scripts/$list"
+    done | sort -u)
     for package in $wanted; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
@@ -36,6 +42,27 @@ tolvik_build() {
     cmake --build "$dir"
 }
 
+# tolvik_build_windows [cmake options...]: configures (once) and cross-builds the Windows
+# program, its tests, zip and installer into build-windows/ (Release).
+tolvik_build_windows() {
+    tolvik_build "$tolvik_root/build-windows" \
+        -DCMAKE_TOOLCHAIN_FILE="$tolvik_root/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release "$@"
+}
+
+# tolvik_stage NAME COMMAND...: runs one stage and says how long it took.
+tolvik_stage() {
+    local name=$1 begun=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    echo "== $name: $((SECONDS - begun)) s"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    tolvik_install_packages
+    if [ "${1:-}" = --windows ]; then
+        tolvik_install_packages debian-packages.txt debian-packages-windows.txt
+    else
+        tolvik_install_packages
+    fi
 fi

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test, in two builds, each made once:
+# Sets everything up, builds, and runs every test, in three builds, each made once:
 #   1. build-sanitize (clang): the in-process tests (library, key map, regional helper,
 #      decoder) under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets
 #      (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it);
-#   2. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
+#   2. build-windows (mingw-w64, Release): the Windows program's test programs, its zip and its
+#      installer under Wine (tests/windows/with-xvfb.sh: one X server, one Wine prefix);
+#   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
 #      its checks and its installation into a clean Debian 12 root. Ends with CTest's summary.
 # Compiler warnings are errors in CI (CI=true), warnings elsewhere.
@@ -15,16 +17,7 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 started=$SECONDS
 
-# tolvik_stage NAME COMMAND...: runs one stage and says how long it took.
-tolvik_stage() {
-    local name=$1 begun=$SECONDS
-    shift
-    echo "== $name"
-    "$@"
-    echo "== $name: $((SECONDS - begun)) s"
-}
-
-tolvik_stage "Debian packages" tolvik_install_packages
+tolvik_stage "Debian packages" tolvik_install_packages debian-packages.txt debian-packages-windows.txt
 
 # The clean-root test needs a Debian 12 minbase; making it (once, then cached) is mostly
 # waiting on downloads, so it goes on beside the builds. The test waits for it.
@@ -53,6 +46,15 @@ sanitize_stage() {
 }
 tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
     sanitize_stage
+
+# The Windows program, cross-built with mingw-w64: its test programs, the zip and the installer
+# under Wine, with one Wine prefix (made on first use) and one X server for the whole stage.
+windows_stage() {
+    tolvik_build_windows -DTOLVIK_WERROR=$werror
+    "$tolvik_root/tests/windows/with-xvfb.sh" \
+        ctest --test-dir "$tolvik_root/build-windows" --output-on-failure -j "$jobs"
+}
+tolvik_stage "Windows program: cross-build and tests under Wine" windows_stage
 
 tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
     -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON

@@ -1,0 +1,35 @@
+# The Windows build (cross-compiled with cmake/mingw-w64-x86_64.cmake), included from the
+# top-level CMakeLists.txt instead of the Linux targets:
+#   cardreader/  the card-decoding library, standard C++;
+#   desk/        the toolkit-free desk layer, standard C++ (when present);
+#   windows/     the Win32 program tolvik-reader.exe (when present);
+# and their tests, run under Wine, and the zip and installer of the program
+# (cmake/WindowsPackaging.cmake). No Qt, no key map, no tools, no Debian package.
+
+# Every program of this build runs on the build machine through Wine, with one Wine prefix
+# in the build tree: CTest puts the wrapper before each test program.
+set(TOLVIK_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+set(TOLVIK_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLVIK_WINE_RUN} --prefix ${TOLVIK_WINEPREFIX})
+
+# tolvik_windows_unicode_entry(TARGET): TARGET starts at wmain or wWinMain and uses the
+# wide-character ("W") Windows API by default.
+function(tolvik_windows_unicode_entry target)
+    target_link_options(${target} PRIVATE -municode)
+    target_compile_definitions(${target} PRIVATE UNICODE _UNICODE)
+endfunction()
+
+add_subdirectory(cardreader)
+if(EXISTS ${PROJECT_SOURCE_DIR}/desk/CMakeLists.txt)
+    add_subdirectory(desk)
+endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/windows/CMakeLists.txt)
+    add_subdirectory(windows)
+endif()
+
+include(cmake/WindowsPackaging.cmake)
+
+if(TOLVIK_BUILD_TESTS)
+    enable_testing()
+    add_subdirectory(tests)
+endif()

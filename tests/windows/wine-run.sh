@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the Windows build under Wine:
+#   tests/windows/wine-run.sh [--prefix DIR] PROGRAM [ARGUMENTS...]
+# CTest puts it before every Windows test program (CMAKE_CROSSCOMPILING_EMULATOR, with
+# --prefix build-windows/wineprefix). PROGRAM may also be one of Wine's own (reg, cmd, ...).
+#
+# The prefix is DIR, else $WINEPREFIX, else build-windows/wineprefix of this tree. It is made
+# once, on first use, under a lock, so test programs started side by side wait for the one
+# that makes it and all share it. Wine's debug output is off, and no Mono or Gecko is looked
+# for. The program's exit status is this script's.
+#
+# Wine starts one wineserver per prefix and keeps it a few seconds after its last program;
+# whoever starts a run of tests ends it with `wineserver -k` (tests/windows/with-xvfb.sh does).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+prefix=${WINEPREFIX:-$root/build-windows/wineprefix}
+if [ "${1:-}" = --prefix ]; then
+    prefix=$2
+    shift 2
+fi
+if [ $# -eq 0 ]; then
+    echo "usage: $0 [--prefix DIR] PROGRAM [ARGUMENTS...]" >&2
+    exit 2
+fi
+
+export WINEPREFIX=$prefix
+export WINEARCH=win64
+export WINEDEBUG=${TOLVIK_WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A prefix is whole once wineboot has written its registry; an interrupted one is made anew.
+if [ ! -f "$prefix/.tolvik-ready" ]; then
+    mkdir -p "$(dirname "$prefix")"
+    exec 9>"$prefix.lock"
+    flock 9
+    if [ ! -f "$prefix/.tolvik-ready" ]; then
+        rm -rf "$prefix"
+        begun=$SECONDS
+        echo "wine-run.sh: making the Wine prefix $prefix" >&2
+        wineboot -i >/dev/null 2>&1
+        touch "$prefix/.tolvik-ready"
+        echo "wine-run.sh: Wine prefix made in $((SECONDS - begun)) s" >&2
+    fi
+    flock -u 9
+    exec 9>&-
+fi
+
+exec wine "$@"
