@@ -106,17 +106,6 @@ COLORREF SeverityColour(TSeverity severity) {
     return cobalt::WindowText;
 }
 
-// The gate a reader's key read by its key code passes: the key means the US layout's
-// character whatever layout is active.
-const desk::TLayoutGate& ReaderGate() {
-    static const desk::TLayoutGate gate = [] {
-        desk::TLayoutGate english;
-        english.SetLanguage(u"English");
-        return english;
-    }();
-    return gate;
-}
-
 TBoxMark MarkOf(TSeverity severity) {
     return severity == TSeverity::Failure   ? TBoxMark::Failure
            : severity == TSeverity::Caution ? TBoxMark::Caution
@@ -202,9 +191,9 @@ HWND TForm2::AddControl(const wchar_t* windowClass, const char16_t* text, DWORD 
 void TForm2::CreateControls() {
     // Created in the order of the window's z-order: each label right before its box, so that
     // screen readers name every box by its label.
-    FLabel1 =
-        AddControl(L"STATIC", u"Tolvik Thai Driving License Reader Version Alpha.",
-                   SS_CENTER | SS_NOPREFIX, 0, Label1Design, AnchorLeft | AnchorTop | AnchorRight);
+    FLabel1 = AddControl(L"STATIC", u"Tolvik Thai Driving License Reader Version Alpha.",
+                         SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0, Label1Design,
+                         AnchorLeft | AnchorTop | AnchorRight);
     FLabel4 = AddControl(L"STATIC", desk::TLayoutGate::EnglishIndicator.data(),
                          SS_LEFT | SS_NOPREFIX, 0, Label4Design, AnchorTop | AnchorRight);
     int id = FirstBoxId;
@@ -215,11 +204,12 @@ void TForm2::CreateControls() {
             const RECT design{BoxLeft + row.LabelWidth + CheckGap, row.LabelTop, BoxLeft + BoxWidth,
                               row.LabelTop + LabelHeight};
             FCheckLabels[i] =
-                AddControl(L"STATIC", u"", SS_RIGHT | SS_ENDELLIPSIS | SS_NOPREFIX | SS_NOTIFY, 0,
+                AddControl(L"STATIC", u"",
+                           SS_RIGHT | SS_ENDELLIPSIS | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY, 0,
                            design, AnchorLeft | AnchorTop | AnchorRight);
         }
         FLabels[i] =
-            AddControl(L"STATIC", row.Label, SS_LEFT | SS_NOPREFIX, 0,
+            AddControl(L"STATIC", row.Label, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0,
                        LabelDesign(row, row.LabelWidth, LabelHeight), AnchorLeft | AnchorTop);
         FBoxes[i] = AddControl(L"EDIT", nullptr, WS_TABSTOP | ES_AUTOHSCROLL, id++, BoxDesign(row),
                                AnchorLeft | AnchorTop | AnchorRight);
@@ -277,12 +267,14 @@ void TForm2::ApplyDpi(int dpi) {
 }
 
 void TForm2::AutoSizeLabels() {
-    // Wider as the text needs; taller too, but never over the box below.
+    // Wider as the text needs; as tall as the room above the box, the text centred in it: the
+    // line of a Thai face is taller than the 24 pixels laid out, its marks above and below
+    // the letters need the room.
     for (const TRow& row : Rows) {
         const std::size_t i = Index(row.Box);
         const SIZE text = TextSize(FFonts->Label(), WindowText(FLabels[i]));
         const int width = std::max(row.LabelWidth, Unscale(text.cx, FDpi));
-        const int height = std::min(BoxOffset, std::max(LabelHeight, Unscale(text.cy, FDpi)));
+        const int height = std::max(LabelHeight, std::min(BoxOffset, Unscale(text.cy, FDpi)));
         FAnchoring.SetDesign(FLabels[i], LabelDesign(row, width, height));
         if (FCheckLabels[i] != nullptr) {
             FAnchoring.SetDesign(FCheckLabels[i], {BoxLeft + width + CheckGap, row.LabelTop,
@@ -371,18 +363,17 @@ bool TForm2::IsBoxOfWindow(HWND control) const {
 }
 
 void TForm2::FormKeyPress(char16_t& Key) {
-    if (!CaptureKey(Key, IsBoxOfWindow(GetFocus()), FGate)) {
+    if (!ShowStep(FCapture.FormKeyPress(Key, IsBoxOfWindow(GetFocus()), FGate))) {
         Key = 0;
     }
 }
 
-bool TForm2::CaptureKey(char16_t key, bool editFocused, const desk::TLayoutGate& gate) {
-    const desk::TCaptureStep step = FCapture.FormKeyPress(key, editFocused, gate);
+bool TForm2::ShowStep(const desk::TCaptureStep& step) {
     if (step.ClearFields) {
         ClearFields();
     }
     if (step.Decoded) {
-        ShowLicence(FCapture.Licence());
+        ShowLicense(FCapture.License());
     }
     if (!step.Error.empty()) {
         // The error leaves the key press: the character goes no further.
@@ -392,9 +383,9 @@ bool TForm2::CaptureKey(char16_t key, bool editFocused, const desk::TLayoutGate&
     return !step.Swallow;
 }
 
-void TForm2::ShowLicence(const TDrivingLicenseInfo& licence) {
-    const desk::TLicenceView view = desk::MakeLicenceView(
-        licence, FReferenceDate ? *FReferenceDate : LocalToday(), FDateSeparator);
+void TForm2::ShowLicense(const TDrivingLicenseInfo& license) {
+    const desk::TLicenseView view = desk::MakeLicenseView(
+        license, FReferenceDate ? *FReferenceDate : LocalToday(), FDateSeparator);
     for (TBox box : {TBox::DRIVING_NO, TBox::DRIVING_TYPE, TBox::CID, TBox::SEX, TBox::BIRTHDATE,
                      TBox::OWNERNAME, TBox::ISSUE_BY, TBox::EXPIRE_DATE}) {
         SetWindowText(Box(box), view.Boxes[Index(box)]);
@@ -402,7 +393,7 @@ void TForm2::ShowLicence(const TDrivingLicenseInfo& licence) {
     ShowChecks(view);
 }
 
-void TForm2::ShowChecks(const desk::TLicenceView& view) {
+void TForm2::ShowChecks(const desk::TLicenseView& view) {
     ClearChecks();
     for (const desk::TCheckView& check : view.Checks) {
         const std::size_t i = Index(check.Box);
@@ -551,9 +542,9 @@ void TForm2::ReaderKey(const TRawKey& key) {
     if (character == 0) {
         return;
     }
-    // A reader's key is read whatever the layout; the box shows its character only while the
-    // window's own gate accepts typing. Enter only decodes.
-    if (CaptureKey(character, true, ReaderGate()) && FGate.AcceptsTyping() && character != u'\r') {
+    // A reader's key is read whatever the layout; the box shows its character only as the
+    // layout's own typing would (while the gate is open). Enter only decodes.
+    if (ShowStep(FCapture.ReaderKeyPress(character, FGate)) && character != u'\r') {
         const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
         SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
     }

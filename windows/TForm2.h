@@ -2,7 +2,7 @@
 
 #include "cardreader/Date.h"
 #include "desk/LayoutGate.h"
-#include "desk/LicenceView.h"
+#include "desk/LicenseView.h"
 #include "desk/ReaderKeys.h"
 #include "desk/SwipeCapture.h"
 #include "windows/Anchoring.h"
@@ -123,12 +123,12 @@ private:
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(char16_t& Key);
-    // One character of the capture with the focus in an edit box or not, behind the gate;
-    // the steps' outcome shown. False when the character is to be swallowed.
-    bool CaptureKey(char16_t key, bool editFocused, const desk::TLayoutGate& gate);
+    // The outcome of one step of the capture shown: the boxes emptied, the licence or the
+    // error. False when the character is to be swallowed.
+    bool ShowStep(const desk::TCaptureStep& step);
     void InputLanguageChanged();
-    void ShowLicence(const TDrivingLicenseInfo& licence);
-    void ShowChecks(const desk::TLicenceView& view);
+    void ShowLicense(const TDrivingLicenseInfo& license);
+    void ShowChecks(const desk::TLicenseView& view);
     void ClearChecks();
     void Button1Click();
     void Button3Click();
