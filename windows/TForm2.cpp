@@ -9,6 +9,7 @@
 #include "windows/RawReaderKeys.h"
 #include "windows/Resources.h"
 #include "windows/StatusBarPainter.h"
+#include "windows/SymbolFallback.h"
 #include "windows/TfrmAbout.h"
 #include "windows/ThaiFace.h"
 #include "windows/WideText.h"
@@ -142,7 +143,7 @@ void RegisterClassOnce(WNDPROC procedure) {
 
 TForm2::TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string dateSeparator)
     : FKeyboardLayout(keyboardLayout), FDateSeparator(std::move(dateSeparator)),
-      FTextFace(ThaiTextFace()),
+      FTextFace(ThaiTextFace()), FSymbolFace(SymbolFace()),
       FStatusNote(u"Tolvik Thai Driving License Reader " +
                   FromUtf8(TOLVIK_WINDOWS_VERSION " \u2014 free software, GNU GPL v3+")) {
     RegisterClassOnce(&WindowProc);
@@ -176,6 +177,9 @@ TForm2::~TForm2() {
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
         DestroyWindow(FHandle);
     }
+    if (FSymbolFont != nullptr) {
+        DeleteObject(FSymbolFont);
+    }
 }
 
 HWND TForm2::AddControl(const wchar_t* windowClass, const char16_t* text, DWORD style, int id,
@@ -203,10 +207,8 @@ void TForm2::CreateControls() {
             // Beside the label, up to the box's right edge; the text right-aligned.
             const RECT design{BoxLeft + row.LabelWidth + CheckGap, row.LabelTop, BoxLeft + BoxWidth,
                               row.LabelTop + LabelHeight};
-            FCheckLabels[i] =
-                AddControl(L"STATIC", u"",
-                           SS_RIGHT | SS_ENDELLIPSIS | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY, 0,
-                           design, AnchorLeft | AnchorTop | AnchorRight);
+            FCheckLabels[i] = AddControl(L"STATIC", u"", SS_OWNERDRAW | SS_NOTIFY, 0, design,
+                                         AnchorLeft | AnchorTop | AnchorRight);
         }
         FLabels[i] =
             AddControl(L"STATIC", row.Label, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0,
@@ -260,6 +262,12 @@ void TForm2::ApplyDpi(int dpi) {
     setFont(FButton3, fonts->Window());
     setFont(FStatusBar1, fonts->Status());
     FToolTips->SetFont(fonts->Status(), Scale(THintWindow::MaxTextWidth * 2, dpi));
+    if (FSymbolFont != nullptr) {
+        DeleteObject(FSymbolFont);
+    }
+    FSymbolFont = FSymbolFace.empty()
+                      ? nullptr
+                      : TFormFonts::Create(FSymbolFace, TFormFonts::WindowPixels, dpi);
     // The controls hold the new fonts before the old ones go.
     FFonts = std::move(fonts);
     AutoSizeLabels();
@@ -421,6 +429,18 @@ void TForm2::ClearChecks() {
         FToolTips->SetTip(FBoxes[i], {});
         TBoxFrame::SetMark(FBoxes[i], TBoxMark::None);
     }
+}
+
+void TForm2::PaintCheck(const DRAWITEMSTRUCT& item) {
+    // Right-aligned on its row, in its severity's colour; its marks from the symbol face.
+    FillRect(item.hDC, &item.rcItem, FBrushes.Window());
+    for (std::size_t i = 0; i < desk::BoxCount; ++i) {
+        if (item.hwndItem == FCheckLabels[i]) {
+            SetTextColor(item.hDC, SeverityColour(FCheckSeverities[i]));
+        }
+    }
+    DrawTextWithFallback(item.hDC, WindowText(item.hwndItem), item.rcItem, FFonts->Window(),
+                         FSymbolFont, DT_RIGHT);
 }
 
 COLORREF TForm2::CheckColour(TBox box) const {
@@ -657,7 +677,13 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(FBrushes.Edit(focused));
     }
     case WM_DRAWITEM: {
-        PaintButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        // By the control: Wine does not mark a static's drawing as ODT_STATIC.
+        if (item.hwndItem == FButton1 || item.hwndItem == FButton3) {
+            PaintButton(item);
+        } else {
+            PaintCheck(item);
+        }
         return TRUE;
     }
     case WM_COMMAND:

@@ -129,6 +129,7 @@ private:
     void InputLanguageChanged();
     void ShowLicense(const TDrivingLicenseInfo& license);
     void ShowChecks(const desk::TLicenseView& view);
+    void PaintCheck(const DRAWITEMSTRUCT& item);
     void ClearChecks();
     void Button1Click();
     void Button3Click();
@@ -173,6 +174,9 @@ private:
 
     TAnchoring FAnchoring{ClientWidth, ClientHeight};
     std::u16string FTextFace;
+    // The face of the marks the text face lacks (empty: none), and its font.
+    std::u16string FSymbolFace;
+    HFONT FSymbolFont = nullptr;
     int FDpi = 96;
     std::unique_ptr<TFormFonts> FFonts;
     TCobaltBrushes FBrushes;

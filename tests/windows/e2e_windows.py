@@ -55,7 +55,7 @@ def check(condition, message):
 class Wine:
     """Runs Windows programs in one prefix on the session's display."""
 
-    def __init__(self, session, prefix):
+    def __init__(self, session, prefix, probe):
         self.session = session
         self.env = dict(session.env)
         self.env.update({"WINEPREFIX": prefix, "WINEDEBUG": "-all",
@@ -65,6 +65,9 @@ class Wine:
         if not os.path.isdir(os.path.join(prefix, "drive_c")):
             subprocess.run(["wineboot", "-i"], env=self.env, check=True, timeout=300,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The Wine server and its desktop come up with one program alone: two programs that
+        # start them side by side have been seen to hang.
+        self.run([probe, "controls"])
 
     def start(self, argv, lang):
         env = dict(self.env, LANG=lang, LC_ALL=lang)
@@ -72,8 +75,12 @@ class Wine:
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def run(self, argv, lang="C.UTF-8"):
+        """The finished program; None when it did not finish in time."""
         env = dict(self.env, LANG=lang, LC_ALL=lang)
-        return subprocess.run(["wine"] + argv, env=env, capture_output=True, timeout=60)
+        try:
+            return subprocess.run(["wine"] + argv, env=env, capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            return None
 
     def stop(self):
         subprocess.run(["wineserver", "-k"], env=self.env, check=False)
@@ -90,7 +97,7 @@ class Program:
     def controls(self):
         """The window's controls in z-order as (class, text); None while there is no window."""
         result = self.wine.run([self.probe, "controls"])
-        if result.returncode != 0:
+        if result is None or result.returncode != 0:
             return None
         lines = result.stdout.decode("utf-8").splitlines()
         return [tuple(line.split("\t", 1)) if "\t" in line else (line, "") for line in lines]
@@ -116,7 +123,7 @@ class Program:
     def error_box(self):
         """The text of the error box, which is dismissed; None while there is none."""
         result = self.wine.run([self.probe, "errorbox"])
-        if result.returncode != 0:
+        if result is None or result.returncode != 0:
             return None
         return result.stdout.decode("utf-8")
 
@@ -192,7 +199,7 @@ def main():
     args = parser.parse_args()
 
     with XSession(layouts="us,th", accessibility=False) as session:
-        wine = Wine(session, args.prefix)
+        wine = Wine(session, args.prefix, args.probe)
         keyboard = CardReaderKeyboard(session.env["DISPLAY"])
         try:
             # No window manager gives a Wine window the X keyboard focus: X keeps PointerRoot,
