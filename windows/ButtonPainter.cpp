@@ -21,7 +21,8 @@ void FillGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
     corners[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
     corners[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
     GRADIENT_RECT span{0, 1};
-    GradientFill(dc, corners, 2, &span, 1, GRADIENT_FILL_RECT_V);
+    // gdi32's own entry: no msimg32 to load at start-up.
+    GdiGradientFill(dc, corners, 2, &span, 1, GRADIENT_FILL_RECT_V);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "windows/BuildInfo.h"
 #include "windows/WideText.h"
 
-#include <shellapi.h>
+#include <cstdlib>
 #include <windows.h>
 
 namespace tolvik::windows {
@@ -25,13 +25,11 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
 }
 
 std::vector<std::u16string> ProcessArguments() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    // The C runtime's split of the command line (a wide entry point): no shell32 to load.
     std::vector<std::u16string> list;
-    for (int i = 0; i < count; ++i) {
-        list.emplace_back(View(arguments[i]));
+    for (int i = 0; i < __argc; ++i) {
+        list.emplace_back(View(__wargv[i]));
     }
-    LocalFree(arguments);
     return list;
 }
 

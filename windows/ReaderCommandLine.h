@@ -16,7 +16,7 @@ struct TReaderCommandLine {
 // has always ignored its arguments.
 TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arguments);
 
-// The process's own arguments (CommandLineToArgvW).
+// The process's own arguments, as the C runtime split them.
 std::vector<std::u16string> ProcessArguments();
 
 // The texts --help and --version show, in the words of the Linux program's.

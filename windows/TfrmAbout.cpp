@@ -51,13 +51,22 @@ std::u16string TfrmAbout::AboutText() {
                                         "License, version 3 or later.");
 }
 
-TfrmAbout::TfrmAbout(HWND owner, std::u16string face) : FFace(std::move(face)) {
+TfrmAbout::TfrmAbout(HWND owner, std::u16string face) : FOwner(owner), FFace(std::move(face)) {}
+
+HWND TfrmAbout::Handle() {
+    if (FHandle == nullptr && !FClosed) {
+        CreateHandle();
+    }
+    return FHandle;
+}
+
+void TfrmAbout::CreateHandle() {
     RegisterClassOnce();
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const std::u16string caption(Caption);
     FHandle =
         CreateWindowExW(ExStyle, ClassName, Wide(caption), Style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        ClientWidth, ClientHeight, owner, nullptr, instance, nullptr);
+                        ClientWidth, ClientHeight, FOwner, nullptr, instance, nullptr);
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
     FIcon = static_cast<HICON>(
@@ -98,6 +107,9 @@ void TfrmAbout::ApplyDpi(int dpi) {
 }
 
 int TfrmAbout::ShowModal(HWND mainWindow, const std::function<void(HWND dialog)>& shown) {
+    if (Handle() == nullptr) {
+        return 0;
+    }
     HWND owner = GetWindow(FHandle, GW_OWNER);
     if (owner == nullptr) {
         owner = mainWindow;
@@ -150,6 +162,7 @@ void TfrmAbout::EndModal(int result) {
 }
 
 void TfrmAbout::Close() {
+    FClosed = true;
     if (FHandle != nullptr) {
         DestroyWindow(FHandle);
     }

@@ -19,7 +19,8 @@ public:
     static constexpr const wchar_t* ClassName = L"TfrmAbout";
     static constexpr int ModalResultOk = 1;
 
-    // Created hidden; owner: the window it belongs to (none: the application).
+    // Created hidden; owner: the window it belongs to (none: the application). Its screen
+    // window is made when first needed, as the dialog made at start-up may never be shown.
     TfrmAbout(HWND owner, std::u16string face);
     ~TfrmAbout();
     TfrmAbout(const TfrmAbout&) = delete;
@@ -31,21 +32,25 @@ public:
     // Destroys its screen window; a closed dialog is never shown again.
     void Close();
 
-    HWND Handle() const { return FHandle; }
-    HWND Image1() const { return FImage1; }
-    HWND Label1() const { return FLabel1; }
-    HWND Button1() const { return FButton1; }
+    // The screen window, made now if it is not yet; null once closed.
+    HWND Handle();
+    HWND Image1() { return Handle() ? FImage1 : nullptr; }
+    HWND Label1() { return Handle() ? FLabel1 : nullptr; }
+    HWND Button1() { return Handle() ? FButton1 : nullptr; }
     // The text of Label1.
     static std::u16string AboutText();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateHandle();
     void ApplyDpi(int dpi);
     void EndModal(int result);
 
+    HWND FOwner;
     std::u16string FFace;
     HWND FHandle = nullptr;
+    bool FClosed = false;
     HWND FImage1 = nullptr;
     HWND FLabel1 = nullptr;
     HWND FButton1 = nullptr;

@@ -20,14 +20,31 @@ TOOLINFOW ToolOf(HWND owner, HWND control) {
 
 } // namespace
 
-TToolTips::TToolTips(HWND owner)
-    : FOwner(owner), FHandle(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
-                                             nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+TToolTips::TToolTips(HWND owner) : FOwner(owner) {}
 
 TToolTips::~TToolTips() {
-    DestroyWindow(FHandle);
+    if (FHandle != nullptr) {
+        DestroyWindow(FHandle);
+    }
+}
+
+HWND TToolTips::Control() {
+    // Made with the first tip: a window without tips (at start-up) needs none.
+    if (FHandle == nullptr) {
+        FHandle = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FOwner, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        ApplyFont();
+    }
+    return FHandle;
+}
+
+void TToolTips::ApplyFont() {
+    if (FHandle != nullptr && FFont != nullptr) {
+        SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+        SendMessageW(FHandle, TTM_SETMAXTIPWIDTH, 0, FMaxWidth);
+    }
 }
 
 void TToolTips::SetTip(HWND control, const std::u16string& text) {
@@ -35,7 +52,7 @@ void TToolTips::SetTip(HWND control, const std::u16string& text) {
     const auto known = FTexts.find(control);
     if (text.empty()) {
         if (known != FTexts.end()) {
-            SendMessageW(FHandle, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            SendMessageW(Control(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
             FTexts.erase(known);
         }
         return;
@@ -43,12 +60,15 @@ void TToolTips::SetTip(HWND control, const std::u16string& text) {
     std::u16string& stored = FTexts[control];
     stored = text;
     tool.lpszText = const_cast<wchar_t*>(Wide(stored));
-    SendMessageW(FHandle, known == FTexts.end() ? TTM_ADDTOOLW : TTM_UPDATETIPTEXTW, 0,
+    SendMessageW(Control(), known == FTexts.end() ? TTM_ADDTOOLW : TTM_UPDATETIPTEXTW, 0,
                  reinterpret_cast<LPARAM>(&tool));
 }
 
 std::u16string TToolTips::Tip(HWND control) const {
     // Asked of the tool-tip control itself: what it would show.
+    if (FHandle == nullptr) {
+        return {};
+    }
     wchar_t text[1024] = {};
     TOOLINFOW tool = ToolOf(FOwner, control);
     tool.lpszText = text;
@@ -57,8 +77,9 @@ std::u16string TToolTips::Tip(HWND control) const {
 }
 
 void TToolTips::SetFont(HFONT font, int maxWidth) {
-    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageW(FHandle, TTM_SETMAXTIPWIDTH, 0, maxWidth);
+    FFont = font;
+    FMaxWidth = maxWidth;
+    ApplyFont();
 }
 
 } // namespace tolvik::windows

@@ -20,11 +20,17 @@ public:
     // The control's tip as the tool-tip control holds it, empty for none.
     std::u16string Tip(HWND control) const;
     void SetFont(HFONT font, int maxWidth);
+    // The tool-tip control, null until the first tip.
     HWND Handle() const { return FHandle; }
 
 private:
+    HWND Control();
+    void ApplyFont();
+
     HWND FOwner;
-    HWND FHandle;
+    HWND FHandle = nullptr;
+    HFONT FFont = nullptr;
+    int FMaxWidth = 0;
     // The texts the tool-tip control points to: they live as long as their tips.
     std::map<HWND, std::u16string> FTexts;
 };

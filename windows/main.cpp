@@ -13,7 +13,6 @@
 
 #include <commctrl.h>
 #include <memory>
-#include <objbase.h>
 #include <windows.h>
 
 using namespace tolvik::windows;
@@ -51,13 +50,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int result = 0;
     {
         // Registered before any window exists and removed only after they are all gone.
         const TApplicationFont font;
         result = Run(commandLine);
     }
-    CoUninitialize();
     return result;
 }
