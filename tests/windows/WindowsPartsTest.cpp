@@ -1,0 +1,119 @@
+// The program's parts that stand on Windows services alone, under Wine.
+
+#include "windows/ApplicationFont.h"
+#include "windows/ReaderCommandLine.h"
+#include "windows/RegionalDateSeparator.h"
+#include "windows/ThaiFace.h"
+#include "windows/Win32KeyboardLayout.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace tolvik::windows::test {
+namespace {
+
+struct LanguageCase {
+    const char16_t* LayoutId;
+    const char16_t* Name;
+};
+
+class EnglishLanguageNames : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(EnglishLanguageNames, OfTheLayoutsLocale) {
+    EXPECT_EQ(TWin32KeyboardLayout().EnglishLanguageName(GetParam().LayoutId), GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EnglishLanguageNames,
+    ::testing::Values(LanguageCase{u"00000409", u"English"}, LanguageCase{u"0000041E", u"Thai"},
+                      LanguageCase{u"0000041e", u"Thai"}, LanguageCase{u"00000407", u"German"},
+                      LanguageCase{u"not a layout", u""}, LanguageCase{u"", u""}));
+
+TEST(Win32KeyboardLayout, TheActiveLayoutIsEightHexadecimalDigits) {
+    const std::u16string id = TWin32KeyboardLayout().ActiveLayoutId();
+    ASSERT_EQ(id.size(), 8u);
+    EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    }));
+}
+
+struct FaceCase {
+    std::vector<std::u16string> Available;
+    std::u16string Chosen;
+};
+
+class FaceChoice : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(FaceChoice, TakesTheFirstPreferenceTheSystemHas) {
+    EXPECT_EQ(ChooseFace(ThaiFacePreferences(), GetParam().Available), GetParam().Chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, FaceChoice,
+    ::testing::Values(FaceCase{{u"Tahoma", u"Leelawadee UI", u"Loma"}, u"Leelawadee UI"},
+                      FaceCase{{u"Garuda", u"Loma", u"Kinnari"}, u"Loma"},
+                      FaceCase{{u"Sarabun"}, u"Sarabun"}, FaceCase{{}, u"Tahoma"}));
+
+TEST(ThaiFace, TheChosenFaceDeclaresThai) {
+    const std::vector<std::u16string> faces = ThaiFaces();
+    ASSERT_FALSE(faces.empty()) << "no face with Thai on this system";
+    EXPECT_NE(std::find(faces.begin(), faces.end(), ThaiTextFace()), faces.end());
+}
+
+TEST(ApplicationFont, IsTheFileBesideTheExecutableAndIsAdded) {
+    const TApplicationFont font;
+    wchar_t executable[MAX_PATH];
+    GetModuleFileNameW(nullptr, executable, MAX_PATH);
+    std::u16string folder(reinterpret_cast<const char16_t*>(executable));
+    folder.resize(folder.find_last_of(u"\\/") + 1);
+    EXPECT_EQ(font.Path(), folder + u"fontawesome-webfont.ttf");
+    // The build puts the file beside the test program, as beside the program.
+    EXPECT_GT(font.Added(), 0);
+}
+
+TEST(RegionalDateSeparator, IsTheUsersSetting) {
+    wchar_t separator[8] = {};
+    ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDATE, separator, 8), 0);
+    EXPECT_EQ(RegionalDateSeparator(), reinterpret_cast<const char16_t*>(separator));
+    EXPECT_FALSE(RegionalDateSeparator().empty());
+}
+
+struct CommandLineCase {
+    std::vector<std::u16string> Arguments;
+    bool AnyLayout, Help, Version;
+};
+
+class CommandLines : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLines, AreParsed) {
+    const CommandLineCase& c = GetParam();
+    const TReaderCommandLine line = ParseReaderCommandLine(c.Arguments);
+    EXPECT_EQ(line.AnyLayout, c.AnyLayout);
+    EXPECT_EQ(line.Help, c.Help);
+    EXPECT_EQ(line.Version, c.Version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLines,
+    ::testing::Values(CommandLineCase{{u"tolvik-reader.exe"}, false, false, false},
+                      CommandLineCase{{u"tolvik-reader.exe", u"--any-layout"}, true, false, false},
+                      CommandLineCase{{u"tolvik-reader.exe", u"--help"}, false, true, false},
+                      CommandLineCase{{u"tolvik-reader.exe", u"-h"}, false, true, false},
+                      CommandLineCase{{u"tolvik-reader.exe", u"--version"}, false, false, true},
+                      // Unknown options are ignored, as the program has always done.
+                      CommandLineCase{
+                          {u"tolvik-reader.exe", u"--colour", u"x"}, false, false, false},
+                      // The program's own name is no option.
+                      CommandLineCase{{u"--any-layout"}, false, false, false}));
+
+TEST(HelpText, NamesTheOptions) {
+    const std::u16string help = HelpText();
+    for (const char16_t* option : {u"-h, --help", u"-v, --version", u"--any-layout"}) {
+        EXPECT_NE(help.find(option), std::u16string::npos) << "missing an option";
+    }
+    EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);
+}
+
+} // namespace
+} // namespace tolvik::windows::test

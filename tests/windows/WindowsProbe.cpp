@@ -1,0 +1,119 @@
+// windows-probe: reads the Windows program's window from outside, as a test sees it, through
+// cross-process window messages (run under the same Wine prefix as the program).
+//
+//   windows-probe controls   the controls of the TForm2 window in z-order, one a line:
+//                            class, tab, text (UTF-8); exit 1 when there is no such window
+//   windows-probe errorbox   the text of a message box owned by that window, which is then
+//                            dismissed (OK); exit 1 when there is none
+//   windows-probe close      asks the window to close (WM_CLOSE)
+
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+constexpr UINT TimeoutMs = 2000;
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[1024] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, TimeoutMs, &copied)) {
+        return L"";
+    }
+    return std::wstring(text, copied);
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+void Print(const std::wstring& line) {
+    const std::wstring withNewline = line + L"\n";
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, withNewline.data(), static_cast<int>(withNewline.size()),
+                            nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, withNewline.data(), static_cast<int>(withNewline.size()),
+                        utf8.data(), size, nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
+              &written, nullptr);
+}
+
+// Line breaks shown as "\n", so that each control stays on one line.
+std::wstring OneLine(std::wstring text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\r') {
+            continue;
+        }
+        if (c == L'\n') {
+            out += L"\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct TBoxSearch {
+    HWND Owner;
+    HWND Box = nullptr;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM search) {
+    auto& wanted = *reinterpret_cast<TBoxSearch*>(search);
+    if (ClassOf(window) == L"#32770" && GetWindow(window, GW_OWNER) == wanted.Owner &&
+        IsWindowVisible(window)) {
+        wanted.Box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK PrintStatic(HWND control, LPARAM) {
+    if (ClassOf(control) == L"Static" || ClassOf(control) == L"STATIC") {
+        const std::wstring text = TextOf(control);
+        if (!text.empty()) {
+            Print(OneLine(text));
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring command = argc > 1 ? argv[1] : L"controls";
+    HWND form = FindWindowW(L"TForm2", nullptr);
+    if (form == nullptr) {
+        return 1;
+    }
+    if (command == L"controls") {
+        for (HWND control = GetWindow(form, GW_CHILD); control != nullptr;
+             control = GetWindow(control, GW_HWNDNEXT)) {
+            Print(ClassOf(control) + L"\t" + OneLine(TextOf(control)));
+        }
+        return 0;
+    }
+    if (command == L"errorbox") {
+        TBoxSearch search{form};
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        if (search.Box == nullptr) {
+            return 1;
+        }
+        Print(L"caption\t" + TextOf(search.Box));
+        EnumChildWindows(search.Box, PrintStatic, 0);
+        PostMessageW(search.Box, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+    if (command == L"close") {
+        PostMessageW(form, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return 2;
+}

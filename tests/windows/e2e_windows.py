@@ -1,0 +1,224 @@
+"""End-to-end test of the Windows program: the real tolvik-reader.exe under Wine on a private
+X server with no window manager, typed at like a card reader (US key codes through XTest) and
+read back from outside with windows-probe (cross-process WM_GETTEXT).
+
+Wine takes its keyboard layout from LANG, not from the XKB group, and sends no
+WM_INPUTLANGCHANGE when the group changes: each layout is a run of its own, started under the
+locale that gives it.
+
+- LANG=C.UTF-8: the swipe fills the eight boxes; an impossible birth date shows the error box,
+  which is found and dismissed from outside, and the next swipe is read.
+- LANG=th_TH.UTF-8 with the Thai group locked: the indicator reads "KBD: THAI" and a swipe
+  changes nothing; with --any-layout the same swipe fills the boxes.
+
+usage: e2e_windows.py TOLVIK-READER.EXE WINDOWS-PROBE.EXE WINEPREFIX [--screenshot PNG]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+# Run from the source tree: leave no compiled modules in it.
+sys.dont_write_bytecode = True
+_here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(_here, "..", "e2e"))
+sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
+
+from card_reader_keyboard import CardReaderKeyboard, lock_group  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+SWIPE = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?"
+# The eight boxes top to bottom. The program runs under locales whose date separator is "/".
+EXPECTED = ["12345678", "ผู้ขับรถส่วนบุคคลชนิดที่ 1", "1234567890123", "MR. JOHN DOE", "ชาย",
+            "15/05/1987", "2512", "ชัยนาท"]
+OTHER_SWIPE = "%^SMITH$JANE$MS.^^?;6007640987654321098=270319921130?+2100 2 87654321 10000?"
+OTHER_EXPECTED = ["87654321", "ผู้ขับรถทุกประเภทชนิดที่ 1", "0987654321098", "MS. JANE SMITH",
+                  "หญิง", "30/11/1992", "2703", "ชัยนาท"]
+# 30 February 1987.
+IMPOSSIBLE_SWIPE = "%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?"
+DATE_ERROR = "Invalid argument to date encode"
+THAI_GROUP = 1
+TIMEOUT = 30
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+class Wine:
+    """Runs Windows programs in one prefix on the session's display."""
+
+    def __init__(self, session, prefix, probe):
+        self.session = session
+        self.env = dict(session.env)
+        self.env.update({"WINEPREFIX": prefix, "WINEDEBUG": "-all",
+                         "WINEDLLOVERRIDES": "mscoree,mshtml="})
+        # A wineserver left running keeps the display it started with.
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        if not os.path.isdir(os.path.join(prefix, "drive_c")):
+            subprocess.run(["wineboot", "-i"], env=self.env, check=True, timeout=300,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The Wine server and its desktop come up with one program alone: two programs that
+        # start them side by side have been seen to hang.
+        self.run([probe, "controls"])
+
+    def start(self, argv, lang):
+        env = dict(self.env, LANG=lang, LC_ALL=lang)
+        return subprocess.Popen(["wine"] + argv, env=env, start_new_session=True,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def run(self, argv, lang="C.UTF-8"):
+        """The finished program; None when it did not finish in time."""
+        env = dict(self.env, LANG=lang, LC_ALL=lang)
+        try:
+            return subprocess.run(["wine"] + argv, env=env, capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+
+
+class Program:
+    """tolvik-reader.exe started in the session, read through windows-probe."""
+
+    def __init__(self, wine, exe, probe, lang, options=()):
+        self.wine = wine
+        self.probe = probe
+        self.process = wine.start([exe] + list(options), lang)
+
+    def controls(self):
+        """The window's controls in z-order as (class, text); None while there is no window."""
+        result = self.wine.run([self.probe, "controls"])
+        if result is None or result.returncode != 0:
+            return None
+        lines = result.stdout.decode("utf-8").splitlines()
+        return [tuple(line.split("\t", 1)) if "\t" in line else (line, "") for line in lines]
+
+    def boxes(self):
+        controls = self.controls() or []
+        return [text for kind, text in controls if kind.lower() == "edit"]
+
+    def indicator(self):
+        # Label4 is the second static of the window, after the title strip.
+        statics = [text for kind, text in (self.controls() or []) if kind.lower() == "static"]
+        return statics[1] if len(statics) > 1 else None
+
+    def wait_for(self, predicate, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = predicate()
+            if value:
+                return value
+            time.sleep(0.2)
+        return None
+
+    def error_box(self):
+        """The text of the error box, which is dismissed; None while there is none."""
+        result = self.wine.run([self.probe, "errorbox"])
+        if result is None or result.returncode != 0:
+            return None
+        return result.stdout.decode("utf-8")
+
+    def close(self):
+        self.wine.run([self.probe, "close"])
+        try:
+            self.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        return self.process.returncode
+
+
+def screenshot(session, path):
+    subprocess.run(["import", "-window", "root", path], env=session.env, check=True)
+
+
+def english_run(wine, args, keyboard):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8")
+    check(program.wait_for(lambda: program.controls() is not None) is not None,
+          "the window shows under Wine")
+    check(program.indicator() == "KBD: ENGLISH", "the indicator reads KBD: ENGLISH under C.UTF-8")
+    keyboard.swipe(SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == EXPECTED and program.boxes())
+    check(boxes == EXPECTED, f"the swipe fills the eight boxes: {program.boxes()}")
+    if args.screenshot:
+        # The checks beside the boxes are shown with the boxes: give the window its paint.
+        time.sleep(0.5)
+        screenshot(wine.session, args.screenshot)
+
+    keyboard.swipe(IMPOSSIBLE_SWIPE)
+    text = program.wait_for(program.error_box)
+    check(text is not None and DATE_ERROR in text,
+          f"an impossible birth date shows the error box: {text!r}")
+    keyboard.swipe(OTHER_SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED, f"after the error box the next swipe is read: "
+                                   f"{program.boxes()}")
+    check(program.close() == 0, "the program ends when its window is closed")
+
+
+def thai_run(wine, args, keyboard, any_layout):
+    options = ["--any-layout"] if any_layout else []
+    what = " with --any-layout" if any_layout else ""
+    program = Program(wine, args.exe, args.probe, "th_TH.UTF-8", options)
+    check(program.wait_for(lambda: program.controls() is not None) is not None,
+          f"the window shows under th_TH.UTF-8{what}")
+    check(program.wait_for(lambda: program.indicator() == "KBD: THAI") is not None,
+          f"under th_TH.UTF-8{what} the indicator reads KBD: THAI: {program.indicator()!r}")
+    lock_group(wine.session.env["DISPLAY"], THAI_GROUP)
+    try:
+        keyboard.swipe(SWIPE)
+        if any_layout:
+            boxes = program.wait_for(lambda: program.boxes() == EXPECTED and program.boxes())
+            check(boxes == EXPECTED, f"with the Thai group locked, --any-layout reads the swipe "
+                                     f"by its key codes: {program.boxes()}")
+        else:
+            # Nothing to wait for when nothing happens: give the program a second for the keys.
+            time.sleep(1.0)
+            check(program.boxes() == [""] * 8,
+                  f"with the Thai group locked a swipe changes nothing: {program.boxes()}")
+    finally:
+        lock_group(wine.session.env["DISPLAY"], 0)
+    check(program.close() == 0, f"the program{what} ends when its window is closed")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("exe")
+    parser.add_argument("probe")
+    parser.add_argument("prefix")
+    parser.add_argument("--screenshot")
+    args = parser.parse_args()
+
+    with XSession(layouts="us,th", accessibility=False) as session:
+        wine = Wine(session, args.prefix, args.probe)
+        keyboard = CardReaderKeyboard(session.env["DISPLAY"])
+        try:
+            # No window manager gives a Wine window the X keyboard focus: X keeps PointerRoot,
+            # which hands the keys to the window under the pointer. The program's window is
+            # centred on the screen, so the pointer is put where a desk's would rest on it.
+            keyboard.move_pointer(640, 512)
+            english_run(wine, args, keyboard)
+            thai_run(wine, args, keyboard, any_layout=False)
+            thai_run(wine, args, keyboard, any_layout=True)
+        finally:
+            keyboard.close()
+            wine.stop()
+
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    print("all checks passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

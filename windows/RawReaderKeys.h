@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <windows.h>
+
+namespace tolvik::windows {
+
+// A key of the keyboard as Raw Input reports it.
+struct TRawKey {
+    uint32_t MakeCode = 0; // scan code set 1: for the main keys the same number as evdev's
+    bool Press = false;    // false: the key's release
+    bool Extended = false; // an E0/E1 key (the right-hand block, the keypad's Enter)
+};
+
+// Asks for WM_INPUT of every keyboard (usage page 1, usage 6) while the window is in the
+// foreground. False when the system refused.
+bool RegisterKeyboardRawInput(HWND window);
+
+// The key of a WM_INPUT message's lParam; nothing for input of another device.
+std::optional<TRawKey> ReadRawKey(LPARAM rawInput);
+
+// The key of a WM_KEYDOWN/WM_KEYUP message's lParam, in the same terms.
+TRawKey KeyOfKeyMessage(UINT message, LPARAM lParam);
+
+} // namespace tolvik::windows

@@ -1,0 +1,55 @@
+#include "windows/ReaderCommandLine.h"
+
+#include "windows/BuildInfo.h"
+#include "windows/WideText.h"
+
+#include <cstdlib>
+#include <windows.h>
+
+namespace tolvik::windows {
+
+TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arguments) {
+    TReaderCommandLine line;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::u16string& argument = arguments[i];
+        if (argument == u"--any-layout") {
+            line.AnyLayout = true;
+        } else if (argument == u"-h" || argument == u"--help" || argument == u"-?" ||
+                   argument == u"/?") {
+            line.Help = true;
+        } else if (argument == u"-v" || argument == u"--version") {
+            line.Version = true;
+        }
+    }
+    return line;
+}
+
+std::vector<std::u16string> ProcessArguments() {
+    // The C runtime's split of the command line (a wide entry point): no shell32 to load.
+    std::vector<std::u16string> list;
+    for (int i = 0; i < __argc; ++i) {
+        list.emplace_back(View(__wargv[i]));
+    }
+    return list;
+}
+
+std::u16string HelpText() {
+    return u"Usage: " TOLVIK_PROGRAM_NAME_U " [options]\r\n"
+           u"Reads Thai driving licences from a magnetic stripe card reader that types like a "
+           u"keyboard.\r\n"
+           u"Click into a box and swipe the card, with the keyboard layout on English or with "
+           u"--any-layout.\r\n"
+           u"\r\n"
+           u"Options:\r\n"
+           u"  -h, --help     Displays help on commandline options.\r\n"
+           u"  -v, --version  Displays version information.\r\n"
+           u"  --any-layout   Read the swipe right whatever keyboard layout is active (Thai,\r\n"
+           u"                 German, French, ...): the reader's keys are taken from Raw\r\n"
+           u"                 Input as scan codes and read as on the US layout.\r\n";
+}
+
+std::u16string VersionText() {
+    return FromUtf8(TOLVIK_PROGRAM_NAME " " TOLVIK_WINDOWS_VERSION "\n");
+}
+
+} // namespace tolvik::windows

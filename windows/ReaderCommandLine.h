@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolvik::windows {
+
+// What tolvik-reader's options ask for.
+struct TReaderCommandLine {
+    bool AnyLayout = false; // --any-layout
+    bool Help = false;      // -h, --help, -?
+    bool Version = false;   // -v, --version
+};
+
+// The options among the arguments (program name first); others are ignored, as the program
+// has always ignored its arguments.
+TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arguments);
+
+// The process's own arguments, as the C runtime split them.
+std::vector<std::u16string> ProcessArguments();
+
+// The texts --help and --version show, in the words of the Linux program's.
+std::u16string HelpText();
+std::u16string VersionText();
+
+} // namespace tolvik::windows

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "windows/KeyboardLayoutService.h"
+
+namespace tolvik::windows {
+
+// The thread's keyboard layout from GetKeyboardLayoutNameW, its language's English name from
+// GetLocaleInfoW(LOCALE_SENGLANGUAGE).
+class TWin32KeyboardLayout : public TKeyboardLayoutService {
+public:
+    std::u16string ActiveLayoutId() const override;
+    std::u16string EnglishLanguageName(std::u16string_view layoutId) const override;
+};
+
+} // namespace tolvik::windows

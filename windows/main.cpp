@@ -1,0 +1,60 @@
+// tolvik-reader: reads Thai driving licences from a keyboard-emulating stripe reader.
+
+#include "windows/ApplicationFont.h"
+#include "windows/BuildInfo.h"
+#include "windows/MessageLoop.h"
+#include "windows/ReaderCommandLine.h"
+#include "windows/RegionalDateSeparator.h"
+#include "windows/TForm2.h"
+#include "windows/TfrmAbout.h"
+#include "windows/UsReaderKeyTable.h"
+#include "windows/WideText.h"
+#include "windows/Win32KeyboardLayout.h"
+
+#include <commctrl.h>
+#include <memory>
+#include <windows.h>
+
+using namespace tolvik::windows;
+
+namespace {
+
+void ShowInformation(const std::u16string& text) {
+    const std::u16string caption(FromUtf8(TOLVIK_PRODUCT_NAME));
+    MessageBoxW(nullptr, Wide(text), Wide(caption), MB_OK | MB_ICONINFORMATION);
+}
+
+int Run(const TReaderCommandLine& commandLine) {
+    const TWin32KeyboardLayout keyboardLayout;
+    TForm2 form2(keyboardLayout, RegionalDateSeparator());
+    // The About dialog of start-up, owned by the application: the first click shows it.
+    const auto startupAbout = std::make_unique<TfrmAbout>(nullptr, form2.TextFace());
+    frmAbout = startupAbout.get();
+    if (commandLine.AnyLayout && !form2.EnableAnyLayout(UsReaderKeyTable())) {
+        ShowInformation(u"--any-layout cannot work: the system gives no Raw Input of the "
+                        u"keyboard; running without it");
+    }
+    form2.Show();
+    const int result = RunMessageLoop(form2);
+    frmAbout = nullptr;
+    return result;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    const TReaderCommandLine commandLine = ParseReaderCommandLine(ProcessArguments());
+    if (commandLine.Help || commandLine.Version) {
+        ShowInformation(commandLine.Help ? HelpText() : VersionText());
+        return 0;
+    }
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    int result = 0;
+    {
+        // Registered before any window exists and removed only after they are all gone.
+        const TApplicationFont font;
+        result = Run(commandLine);
+    }
+    return result;
+}
