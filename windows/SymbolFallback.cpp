@@ -33,20 +33,9 @@ struct TRun {
     int Width = 0;
 };
 
-} // namespace
-
-std::u16string SymbolFace() {
-    for (const char16_t* face : {u"Segoe UI Symbol", u"DejaVu Sans", u"OpenSymbol"}) {
-        if (HasFace(face)) {
-            return face;
-        }
-    }
-    return {};
-}
-
-void DrawTextWithFallback(HDC dc, const std::u16string& text, const RECT& rect, HFONT primary,
-                          HFONT fallback, UINT alignment) {
-    const HGDIOBJ old = SelectObject(dc, primary);
+// The text cut into runs of one font each, measured; the dc holds the primary font after.
+std::vector<TRun> Runs(HDC dc, const std::u16string& text, HFONT primary, HFONT fallback) {
+    SelectObject(dc, primary);
     std::vector<WORD> glyphs(text.size());
     GetGlyphIndicesW(dc, Wide(text), static_cast<int>(text.size()), glyphs.data(),
                      GGI_MARK_NONEXISTING_GLYPHS);
@@ -58,17 +47,49 @@ void DrawTextWithFallback(HDC dc, const std::u16string& text, const RECT& rect, 
         }
         runs.back().Text.push_back(text[i]);
     }
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
-    int width = 0;
     for (TRun& run : runs) {
         SelectObject(dc, run.Fallback ? fallback : primary);
         SIZE size{};
         GetTextExtentPoint32W(dc, Wide(run.Text), static_cast<int>(run.Text.size()), &size);
         run.Width = size.cx;
-        width += size.cx;
     }
-    int x = (alignment & DT_RIGHT) ? rect.right - width : rect.left;
+    SelectObject(dc, primary);
+    return runs;
+}
+
+int WidthOf(const std::vector<TRun>& runs) {
+    int width = 0;
+    for (const TRun& run : runs) {
+        width += run.Width;
+    }
+    return width;
+}
+
+} // namespace
+
+std::u16string SymbolFace() {
+    for (const char16_t* face : {u"Segoe UI Symbol", u"DejaVu Sans", u"OpenSymbol"}) {
+        if (HasFace(face)) {
+            return face;
+        }
+    }
+    return {};
+}
+
+int TextWidthWithFallback(HDC dc, const std::u16string& text, HFONT primary, HFONT fallback) {
+    const HGDIOBJ old = SelectObject(dc, primary);
+    const int width = WidthOf(Runs(dc, text, primary, fallback));
+    SelectObject(dc, old);
+    return width;
+}
+
+void DrawTextWithFallback(HDC dc, const std::u16string& text, const RECT& rect, HFONT primary,
+                          HFONT fallback, UINT alignment) {
+    const HGDIOBJ old = SelectObject(dc, primary);
+    const std::vector<TRun> runs = Runs(dc, text, primary, fallback);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    int x = (alignment & DT_RIGHT) ? rect.right - WidthOf(runs) : rect.left;
     const int baseline =
         rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2 + metrics.tmAscent;
     const UINT oldAlign = SetTextAlign(dc, TA_BASELINE | TA_LEFT);

@@ -13,6 +13,9 @@ namespace tolvik::windows {
 // "OpenSymbol" this system has; empty for none.
 std::u16string SymbolFace();
 
+// The width in pixels of text drawn so on one line.
+int TextWidthWithFallback(HDC dc, const std::u16string& text, HFONT primary, HFONT fallback);
+
 // Draws text on one line in rect, vertically centred, aligned left or right (DT_LEFT,
 // DT_RIGHT), in the dc's text colour; the background is left as it is.
 void DrawTextWithFallback(HDC dc, const std::u16string& text, const RECT& rect, HFONT primary,

@@ -4,6 +4,7 @@
 #include "windows/BoxFrame.h"
 #include "windows/BuildInfo.h"
 #include "windows/ButtonPainter.h"
+#include "windows/CheckLabel.h"
 #include "windows/Dpi.h"
 #include "windows/ErrorBox.h"
 #include "windows/RawReaderKeys.h"
@@ -32,8 +33,8 @@ constexpr int Button1Id = 101;
 constexpr int Button3Id = 103;
 constexpr int FirstBoxId = 200;
 constexpr UINT_PTR ButtonSubclassId = 0x427574; // "But"
-// The space between a box's label and the check shown on the same row.
-constexpr int CheckGap = 12;
+// The boxes' text margins, left and right.
+constexpr int BoxTextMargin = 4;
 
 // A box with its label as laid out (96-dpi units): the label 30 pixels above the box.
 struct TRow {
@@ -63,7 +64,7 @@ constexpr RECT Label4Design{590, 30, 590 + 114, 30 + 21};
 constexpr RECT Button1Design{618, 572, 618 + 100, 572 + 30};
 constexpr RECT Button3Design{23, 572, 23 + 75, 572 + 30};
 
-// The boxes whose checks are shown beside them.
+// The boxes whose checks are shown inside them.
 bool HasCheck(TBox box) {
     return box == TBox::CID || box == TBox::BIRTHDATE || box == TBox::EXPIRE_DATE;
 }
@@ -203,19 +204,15 @@ void TForm2::CreateControls() {
     int id = FirstBoxId;
     for (const TRow& row : Rows) {
         const std::size_t i = Index(row.Box);
-        if (HasCheck(row.Box)) {
-            // Beside the label, up to the box's right edge; the text right-aligned.
-            const RECT design{BoxLeft + row.LabelWidth + CheckGap, row.LabelTop, BoxLeft + BoxWidth,
-                              row.LabelTop + LabelHeight};
-            FCheckLabels[i] = AddControl(L"STATIC", u"", SS_OWNERDRAW | SS_NOTIFY, 0, design,
-                                         AnchorLeft | AnchorTop | AnchorRight);
-        }
         FLabels[i] =
             AddControl(L"STATIC", row.Label, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0,
                        LabelDesign(row, row.LabelWidth, LabelHeight), AnchorLeft | AnchorTop);
         FBoxes[i] = AddControl(L"EDIT", nullptr, WS_TABSTOP | ES_AUTOHSCROLL, id++, BoxDesign(row),
                                AnchorLeft | AnchorTop | AnchorRight);
         TBoxFrame::Attach(FBoxes[i]);
+        if (HasCheck(row.Box)) {
+            FChecks[i] = std::make_unique<TCheckLabel>(FBoxes[i], BoxTextMargin);
+        }
     }
     FButton1 = AddControl(L"BUTTON", u"E&xit", WS_TABSTOP | BS_OWNERDRAW, Button1Id, Button1Design,
                           AnchorRight | AnchorBottom);
@@ -251,12 +248,9 @@ void TForm2::ApplyDpi(int dpi) {
     for (std::size_t i = 0; i < desk::BoxCount; ++i) {
         setFont(FLabels[i], fonts->Label());
         setFont(FBoxes[i], fonts->Window());
-        const int margin = Scale(4, dpi);
+        const int margin = Scale(BoxTextMargin, dpi);
         SendMessageW(FBoxes[i], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                      MAKELPARAM(margin, margin));
-        if (FCheckLabels[i] != nullptr) {
-            setFont(FCheckLabels[i], fonts->Window());
-        }
     }
     setFont(FButton1, fonts->Window());
     setFont(FButton3, fonts->Window());
@@ -268,6 +262,11 @@ void TForm2::ApplyDpi(int dpi) {
     FSymbolFont = FSymbolFace.empty()
                       ? nullptr
                       : TFormFonts::Create(FSymbolFace, TFormFonts::WindowPixels, dpi);
+    for (const std::unique_ptr<TCheckLabel>& check : FChecks) {
+        if (check != nullptr) {
+            check->SetFonts(fonts->Window(), FSymbolFont, dpi);
+        }
+    }
     // The controls hold the new fonts before the old ones go.
     FFonts = std::move(fonts);
     AutoSizeLabels();
@@ -284,10 +283,6 @@ void TForm2::AutoSizeLabels() {
         const int width = std::max(row.LabelWidth, Unscale(text.cx, FDpi));
         const int height = std::max(LabelHeight, std::min(BoxOffset, Unscale(text.cy, FDpi)));
         FAnchoring.SetDesign(FLabels[i], LabelDesign(row, width, height));
-        if (FCheckLabels[i] != nullptr) {
-            FAnchoring.SetDesign(FCheckLabels[i], {BoxLeft + width + CheckGap, row.LabelTop,
-                                                   BoxLeft + BoxWidth, row.LabelTop + height});
-        }
     }
     const SIZE title = TextSize(FFonts->Label(), WindowText(FLabel1));
     RECT label1 = Label1Design;
@@ -405,46 +400,39 @@ void TForm2::ShowChecks(const desk::TLicenseView& view) {
     ClearChecks();
     for (const desk::TCheckView& check : view.Checks) {
         const std::size_t i = Index(check.Box);
-        HWND label = FCheckLabels[i];
-        if (label == nullptr) {
+        if (FChecks[i] == nullptr) {
             continue;
         }
-        FCheckSeverities[i] = check.Severity;
-        SetWindowText(label, check.Verdict);
-        FToolTips->SetTip(label, check.Text);
+        FChecks[i]->Show(check.Verdict, check.Text, SeverityColour(check.Severity));
+        FToolTips->SetTip(FChecks[i]->Handle(), check.Text);
         FToolTips->SetTip(FBoxes[i], check.Text);
         TBoxFrame::SetMark(FBoxes[i], MarkOf(check.Severity));
-        InvalidateRect(label, nullptr, TRUE);
     }
 }
 
 void TForm2::ClearChecks() {
     for (std::size_t i = 0; i < desk::BoxCount; ++i) {
-        if (FCheckLabels[i] == nullptr) {
+        if (FChecks[i] == nullptr) {
             continue;
         }
-        FCheckSeverities[i] = TSeverity::Neutral;
-        SetWindowText(FCheckLabels[i], u"");
-        FToolTips->SetTip(FCheckLabels[i], {});
+        FChecks[i]->Hide();
+        FToolTips->SetTip(FChecks[i]->Handle(), {});
         FToolTips->SetTip(FBoxes[i], {});
         TBoxFrame::SetMark(FBoxes[i], TBoxMark::None);
     }
 }
 
-void TForm2::PaintCheck(const DRAWITEMSTRUCT& item) {
-    // Right-aligned on its row, in its severity's colour; its marks from the symbol face.
-    FillRect(item.hDC, &item.rcItem, FBrushes.Window());
-    for (std::size_t i = 0; i < desk::BoxCount; ++i) {
-        if (item.hwndItem == FCheckLabels[i]) {
-            SetTextColor(item.hDC, SeverityColour(FCheckSeverities[i]));
-        }
-    }
-    DrawTextWithFallback(item.hDC, WindowText(item.hwndItem), item.rcItem, FFonts->Window(),
-                         FSymbolFont, DT_RIGHT);
+HWND TForm2::CheckLabel(TBox box) const {
+    return FChecks[Index(box)] != nullptr ? FChecks[Index(box)]->Handle() : nullptr;
+}
+
+const TCheckLabel* TForm2::Check(TBox box) const {
+    return FChecks[Index(box)].get();
 }
 
 COLORREF TForm2::CheckColour(TBox box) const {
-    return SeverityColour(FCheckSeverities[Index(box)]);
+    const TCheckLabel* check = Check(box);
+    return check != nullptr && !check->Verdict().empty() ? check->Colour() : cobalt::WindowText;
 }
 
 void TForm2::ClearFields() {
@@ -656,16 +644,7 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetBkColor(dc, cobalt::TitleBackground);
             return reinterpret_cast<LRESULT>(FBrushes.Title());
         }
-        COLORREF text = cobalt::WindowText;
-        if (control == FLabel4) {
-            text = cobalt::IndicatorText;
-        }
-        for (std::size_t i = 0; i < desk::BoxCount; ++i) {
-            if (control == FCheckLabels[i]) {
-                text = SeverityColour(FCheckSeverities[i]);
-            }
-        }
-        SetTextColor(dc, text);
+        SetTextColor(dc, control == FLabel4 ? cobalt::IndicatorText : cobalt::WindowText);
         SetBkColor(dc, cobalt::WindowBackground);
         return reinterpret_cast<LRESULT>(FBrushes.Window());
     }
@@ -678,13 +657,11 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        // By the control: Wine does not mark a static's drawing as ODT_STATIC.
-        if (item.hwndItem == FButton1 || item.hwndItem == FButton3) {
+        if (IsButton(item.hwndItem)) {
             PaintButton(item);
-        } else {
-            PaintCheck(item);
+            return TRUE;
         }
-        return TRUE;
+        break;
     }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED &&

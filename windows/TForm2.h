@@ -6,6 +6,7 @@
 #include "desk/ReaderKeys.h"
 #include "desk/SwipeCapture.h"
 #include "windows/Anchoring.h"
+#include "windows/CheckLabel.h"
 #include "windows/CobaltXEMedia.h"
 #include "windows/FormFonts.h"
 #include "windows/KeyboardLayoutService.h"
@@ -23,9 +24,9 @@
 namespace tolvik::windows {
 
 // The main window: collects the keystrokes of a swipe, hands them to the capture on Enter and
-// shows the decoded licence in eight edit boxes, with the checks of the licence beside the
-// boxes they concern. Typing is accepted only while the keyboard indicator reads
-// "KBD: ENGLISH".
+// shows the decoded licence in eight edit boxes, with the checks of the licence inside the
+// boxes they concern, at their right end. Typing is accepted only while the keyboard indicator
+// reads "KBD: ENGLISH".
 //
 // Key preview: the message loop hands every message to PreviewMessage before it translates
 // and dispatches it; a swallowed character never reaches the focused box.
@@ -79,8 +80,10 @@ public:
     HWND Box(desk::TBox box) const { return FBoxes[Index(box)]; }
     HWND EdtDRIVING_NO() const { return Box(desk::TBox::DRIVING_NO); }
     HWND EdtCID() const { return Box(desk::TBox::CID); }
-    // The check shown beside a box, its window text the check's verdict (empty: none).
-    HWND CheckLabel(desk::TBox box) const { return FCheckLabels[Index(box)]; }
+    // The check shown inside a box (null for a box without one): its window text, the name
+    // screen readers read, is the check's whole text; it paints the short verdict.
+    HWND CheckLabel(desk::TBox box) const;
+    const TCheckLabel* Check(desk::TBox box) const;
     HWND Button1() const { return FButton1; }
     HWND Button3() const { return FButton3; }
     HWND StatusBar1() const { return FStatusBar1; }
@@ -129,7 +132,6 @@ private:
     void InputLanguageChanged();
     void ShowLicense(const TDrivingLicenseInfo& license);
     void ShowChecks(const desk::TLicenseView& view);
-    void PaintCheck(const DRAWITEMSTRUCT& item);
     void ClearChecks();
     void Button1Click();
     void Button3Click();
@@ -161,8 +163,7 @@ private:
     HWND FLabel4 = nullptr;
     std::array<HWND, desk::BoxCount> FLabels{};
     std::array<HWND, desk::BoxCount> FBoxes{};
-    std::array<HWND, desk::BoxCount> FCheckLabels{};
-    std::array<desk::TSeverity, desk::BoxCount> FCheckSeverities{};
+    std::array<std::unique_ptr<TCheckLabel>, desk::BoxCount> FChecks;
     HWND FButton1 = nullptr;
     HWND FButton3 = nullptr;
     HWND FStatusBar1 = nullptr;

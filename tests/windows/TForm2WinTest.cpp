@@ -1,14 +1,17 @@
 // The real main window in-process, under Wine: a fake layout service, messages sent and
 // posted as the system would, handled by the program's own message handling.
 
+#include "cardreader/TextEncoding.h"
 #include "desk/CheckVerdicts.h"
 #include "tests/windows/FormFixture.h"
 #include "windows/BoxFrame.h"
 #include "windows/CobaltXEMedia.h"
 #include "windows/Dpi.h"
+#include "windows/SymbolFallback.h"
 #include "windows/TfrmAbout.h"
 #include "windows/UsReaderKeyTable.h"
 
+#include <algorithm>
 #include <commctrl.h>
 
 namespace tolvik::windows::test {
@@ -148,25 +151,33 @@ struct CheckCase {
 
 class Checks : public FormFixture, public ::testing::WithParamInterface<CheckCase> {};
 
-TEST_P(Checks, ShowBesideTheirBoxesInTheirColoursWithTheFullTextAsTip) {
+TEST_P(Checks, ShowInTheirBoxesInTheirColoursNamedAndTippedByTheirWholeText) {
     const CheckCase& c = GetParam();
     Form->SetReferenceDate(c.Today);
     Swipe(c.ValidCid ? ValidCidSwipe : GoodSwipe);
-    EXPECT_EQ(WindowText(Form->CheckLabel(TBox::CID)), c.CidVerdict);
+    EXPECT_EQ(Form->Check(TBox::CID)->Verdict(), c.CidVerdict);
     EXPECT_EQ(Form->CheckColour(TBox::CID), c.CidColour);
     EXPECT_EQ(TBoxFrame::Mark(Form->EdtCID()), c.CidMark);
-    EXPECT_EQ(WindowText(Form->CheckLabel(TBox::EXPIRE_DATE)), c.ExpiryVerdict);
+    EXPECT_EQ(Form->Check(TBox::EXPIRE_DATE)->Verdict(), c.ExpiryVerdict);
     EXPECT_EQ(Form->CheckColour(TBox::EXPIRE_DATE), c.ExpiryColour);
     EXPECT_EQ(TBoxFrame::Mark(Form->Box(TBox::EXPIRE_DATE)), c.ExpiryMark);
-    // The age informs only: the window's own text colour, no frame.
+    // The age informs only: the window's own text colour, no frame; its verdict is its text.
+    EXPECT_EQ(Form->Check(TBox::BIRTHDATE)->Verdict(), u"อายุ 38 ปี, Age 38");
     EXPECT_EQ(WindowText(Form->CheckLabel(TBox::BIRTHDATE)), u"อายุ 38 ปี, Age 38");
     EXPECT_EQ(Form->CheckColour(TBox::BIRTHDATE), cobalt::WindowText);
     EXPECT_EQ(TBoxFrame::Mark(Form->Box(TBox::BIRTHDATE)), TBoxMark::None);
 
-    // The tool-tips of the check and of its box hold the check's whole text.
+    // The label's window text, which names it for screen readers (WM_GETTEXT), and the
+    // tool-tips of the check and of its box hold the check's whole text.
     const std::u16string cidText = c.ValidCid
                                        ? u"เลขประจำตัวประชาชนถูกต้อง, Identification Number checked"
                                        : u"เลขประจำตัวประชาชนไม่ถูกต้อง, Invalid Identification Number";
+    wchar_t name[256] = {};
+    const auto copied = SendMessageW(Form->CheckLabel(TBox::CID), WM_GETTEXT, std::size(name),
+                                     reinterpret_cast<LPARAM>(name));
+    EXPECT_EQ(std::u16string_view(reinterpret_cast<const char16_t*>(name),
+                                  static_cast<std::size_t>(copied)),
+              cidText);
     EXPECT_EQ(Form->ToolTips().Tip(Form->CheckLabel(TBox::CID)), cidText);
     EXPECT_EQ(Form->ToolTips().Tip(Form->EdtCID()), cidText);
 
@@ -174,6 +185,8 @@ TEST_P(Checks, ShowBesideTheirBoxesInTheirColoursWithTheFullTextAsTip) {
     Type(u"%");
     for (TBox box : {TBox::CID, TBox::BIRTHDATE, TBox::EXPIRE_DATE}) {
         EXPECT_EQ(WindowText(Form->CheckLabel(box)), u"");
+        EXPECT_EQ(Form->Check(box)->Verdict(), u"");
+        EXPECT_FALSE(IsWindowVisible(Form->CheckLabel(box)));
         EXPECT_EQ(TBoxFrame::Mark(Form->Box(box)), TBoxMark::None);
         EXPECT_EQ(Form->ToolTips().Tip(Form->Box(box)), u"");
     }
@@ -204,6 +217,156 @@ INSTANTIATE_TEST_SUITE_P(ReferenceDates, Checks,
                                                      cobalt::Failure,
                                                      TBoxMark::Failure,
                                                      true}));
+
+// The swipe text of the sample licence with another identification number, expiry and birth
+// date (YYYYMMDD).
+std::u16string SwipeWith(std::u16string_view cid, std::u16string_view expiry,
+                         std::u16string_view birth) {
+    std::u16string swipe = u"%^DOE$JOHN$MR.^^?;600764";
+    swipe += cid;
+    swipe += u"=";
+    swipe += expiry;
+    swipe += birth;
+    swipe += u"?+1100 1 12345678 10000?";
+    return swipe;
+}
+
+// The width of a text in a control's font.
+int TextWidthIn(HWND control, const std::u16string& text) {
+    HDC dc = GetDC(control);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+int RightMargin(HWND edit) {
+    return HIWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+}
+
+// Each verdict stands inside its box at the right end, as wide as its text, and the box's text
+// stops before it: for the longest verdicts, also in a wider window.
+TEST_F(FormFixture, ChecksStandInsideTheirBoxesAtTheRightEndClearOfTheValue) {
+    Form->SetReferenceDate(TDate{2026, 12, 16});
+    for (const std::u16string& swipe :
+         {SwipeWith(u"1234567890123", u"2612", u"19870515"), GoodSwipe,
+          SwipeWith(u"1112034563562", u"2701", u"20051216")}) {
+        Swipe(swipe);
+        for (const int grow : {0, 300}) {
+            RECT frame;
+            GetWindowRect(Form->Handle(), &frame);
+            SetWindowPos(Form->Handle(), nullptr, 0, 0,
+                         OuterSize(Scale(TForm2::ClientWidth, Form->Dpi()) + grow,
+                                   Scale(TForm2::ClientHeight, Form->Dpi()), WS_OVERLAPPEDWINDOW,
+                                   WS_EX_CONTROLPARENT, Form->Dpi())
+                             .cx,
+                         frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+            Pump();
+            for (TBox box : {TBox::BIRTHDATE, TBox::EXPIRE_DATE, TBox::CID}) {
+                const TCheckLabel& check = *Form->Check(box);
+                HWND label = check.Handle();
+                HWND edit = Form->Box(box);
+                const std::string what = ToUtf8(check.Verdict());
+                ASSERT_FALSE(check.Verdict().empty()) << what;
+                EXPECT_EQ(GetParent(label), edit) << what;
+                EXPECT_TRUE(IsWindowVisible(label)) << what;
+                RECT client;
+                GetClientRect(edit, &client);
+                RECT rect;
+                GetWindowRect(label, &rect);
+                MapWindowPoints(HWND_DESKTOP, edit, reinterpret_cast<POINT*>(&rect), 2);
+                EXPECT_EQ(rect.right, client.right - Scale(TCheckLabel::Inset, Form->Dpi()))
+                    << what;
+                // Inside the frame, which stays whole.
+                EXPECT_EQ(rect.top, TBoxFrame::MarkWidth) << what;
+                EXPECT_EQ(rect.bottom, client.bottom - TBoxFrame::MarkWidth) << what;
+                HDC dc = GetDC(label);
+                const int verdictWidth = TextWidthWithFallback(
+                    dc, check.Verdict(), check.TextFont(), check.SymbolFont());
+                ReleaseDC(label, dc);
+                EXPECT_EQ(rect.right - rect.left, verdictWidth) << what;
+                // Typed text never runs under it, and the value ends before it begins.
+                EXPECT_EQ(RightMargin(edit),
+                          verdictWidth + 2 * Scale(TCheckLabel::Inset, Form->Dpi()))
+                    << what;
+                const int valueEnd = LOWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0)) +
+                                     TextWidthIn(edit, WindowText(edit));
+                EXPECT_LT(valueEnd, rect.left) << what;
+            }
+        }
+    }
+    // Without a check the box has its whole room again.
+    Type(u"%");
+    for (TBox box : {TBox::BIRTHDATE, TBox::EXPIRE_DATE, TBox::CID}) {
+        EXPECT_FALSE(IsWindowVisible(Form->CheckLabel(box)));
+        EXPECT_EQ(RightMargin(Form->Box(box)), Scale(4, Form->Dpi()));
+    }
+}
+
+// The control's pixels as the screen shows them, and a text as the check would paint it.
+std::vector<COLORREF> ScreenPixels(HWND control) {
+    RECT client;
+    GetClientRect(control, &client);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(control);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            pixels.push_back(GetPixel(dc, x, y));
+        }
+    }
+    ReleaseDC(control, dc);
+    return pixels;
+}
+
+std::vector<COLORREF> Painted(const TCheckLabel& check, const std::u16string& text,
+                              COLORREF background) {
+    RECT client;
+    GetClientRect(check.Handle(), &client);
+    HDC screen = GetDC(check.Handle());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    SetTextColor(dc, check.Colour());
+    DrawTextWithFallback(dc, text, client, check.TextFont(), check.SymbolFont(), DT_RIGHT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            pixels.push_back(GetPixel(dc, x, y));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(check.Handle(), screen);
+    return pixels;
+}
+
+// What a sighted clerk sees is the short verdict, though the label's text is the whole one.
+TEST_F(FormFixture, TheCheckLabelPaintsTheVerdictNotItsWindowText) {
+    Form->SetReferenceDate(TDate{2026, 12, 16});
+    Swipe(GoodSwipe);
+    RedrawWindow(Form->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (TBox box : {TBox::CID, TBox::EXPIRE_DATE}) {
+        const TCheckLabel& check = *Form->Check(box);
+        const std::u16string text = WindowText(check.Handle());
+        ASSERT_NE(text, check.Verdict());
+        const std::vector<COLORREF> shown = ScreenPixels(check.Handle());
+        const std::vector<COLORREF> verdict =
+            Painted(check, check.Verdict(), cobalt::EditBackground);
+        EXPECT_EQ(shown, verdict) << ToUtf8(check.Verdict());
+        EXPECT_NE(shown, Painted(check, text, cobalt::EditBackground)) << ToUtf8(text);
+        // Ink in the verdict's colour, not only the box's background.
+        EXPECT_NE(std::count(shown.begin(), shown.end(), cobalt::EditBackground),
+                  static_cast<std::ptrdiff_t>(shown.size()));
+    }
+}
 
 TEST_F(FormFixture, EachLabelComesRightBeforeItsBoxSoThatScreenReadersNameTheBox) {
     const std::u16string labels[] = {u"เลขที่ใบอนุญาต, NO",
