@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test, in three builds, each made once:
-#   1. build-sanitize (clang): the in-process tests (library, key map, regional helper,
-#      decoder) under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets
-#      (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it);
+#   1. build-sanitize (clang): the in-process tests (library, desk layer, records, key map,
+#      regional helper, decoder) under AddressSanitizer and UndefinedBehaviorSanitizer, then
+#      the fuzz targets (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it);
 #   2. build-windows (mingw-w64, Release): the Windows program's test programs, its zip and its
 #      installer under Wine (tests/windows/with-xvfb.sh: one X server, one Wine prefix);
 #   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
@@ -36,8 +36,8 @@ sanitize_stage() {
     # Each test program runs whole, in one process: a process per test case costs more
     # under the sanitizers than the cases themselves.
     local program
-    for program in cardreader/cardreader_tests desk/desk_tests keymap/keymap_tests regional/regional_tests \
-        tools/tools_tests; do
+    for program in cardreader/cardreader_tests desk/desk_tests records/records_tests keymap/keymap_tests \
+        regional/regional_tests tools/tools_tests; do
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             "$tolvik_root/build-sanitize/tests/$program" --gtest_brief=1

@@ -43,7 +43,7 @@ DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const Outp
     FPending.Reserve(WriteBlockSize + 4096);
     if (FOptions.form == OutputForm::Csv) {
         if (FOptions.byteOrderMark) {
-            AppendBytes(FPending, LicenceCsvWriter::ByteOrderMark);
+            AppendBytes(FPending, LicenseCsvWriter::ByteOrderMark);
         }
         FCsv.AppendHeader(FCsvLine);
         AppendBytes(FPending, FCsvLine);

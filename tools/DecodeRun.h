@@ -1,14 +1,14 @@
 #pragma once
 
 #include "cardreader/Date.h"
-#include "tools/LicenceCsvRow.h"
-#include "tools/LicenceCsvWriter.h"
-#include "tools/OutputBuffer.h"
+#include "records/LicenseCsvRow.h"
+#include "records/LicenseCsvWriter.h"
+#include "records/OutputBuffer.h"
+#include "records/VisibleControls.h"
 #include "tools/OutputChannel.h"
 #include "tools/SwipeDecoder.h"
 #include "tools/SwipeJsonWriter.h"
 #include "tools/TypedLineRepair.h"
-#include "tools/VisibleControls.h"
 
 #include <QByteArrayView>
 #include <QIODevice>
@@ -85,8 +85,8 @@ private:
     std::optional<TypedLineRepair> FRepair;
     std::u16string FRepaired;    // the line mapped back, its storage kept
     std::u16string FRepairError; // why a line could not be mapped back
-    LicenceCsvWriter FCsv;
-    LicenceCsvRowTexts FCsvRow;
+    LicenseCsvWriter FCsv;
+    LicenseCsvRowTexts FCsvRow;
     std::string FCsvLine; // a row, its storage kept
     OutputBuffer FPending;
     OutputBuffer FPendingErr;

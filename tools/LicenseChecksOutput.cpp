@@ -1,6 +1,7 @@
 #include "tools/LicenseChecksOutput.h"
 
 #include "cardreader/LicenseCheckTexts.h"
+#include "tools/QtUtf8.h"
 #include "tools/SwipeFormat.h"
 
 namespace tolvik {
@@ -8,7 +9,7 @@ namespace tolvik {
 namespace {
 
 void AppendLineUtf8(OutputBuffer& out, std::u16string_view line) {
-    AppendUtf8(out, line);
+    AppendQtUtf8(out, line);
     out.Put('\n');
 }
 

@@ -1,5 +1,7 @@
 #include "tools/SwipeFormat.h"
 
+#include "tools/QtUtf8.h"
+
 namespace tolvik {
 
 QString SummaryText(const TTolvikMagneticStripeReader& reader) {
@@ -16,10 +18,10 @@ void AppendTextUtf8(OutputBuffer& out, std::u16string_view text, ControlForm for
     if (form == ControlForm::Visible && HasControlCharacters(text)) {
         std::u16string visible;
         AppendVisibleControls(visible, text);
-        AppendUtf8(out, visible);
+        AppendQtUtf8(out, visible);
         return;
     }
-    AppendUtf8(out, text);
+    AppendQtUtf8(out, text);
 }
 
 void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/OutputBuffer.h"
+#include "records/OutputBuffer.h"
+#include "records/VisibleControls.h"
 #include "tools/SwipeDecoder.h"
-#include "tools/VisibleControls.h"
 
 #include <QString>
 

@@ -532,6 +532,17 @@ TEST_F(TolvikDecode, ChecksOnlyAddTheirKey) {
     }
 }
 
+// The expected file was written by the decoder; the windows' JSON of the same licences is
+// held to the same lines (tests/records).
+TEST_F(TolvikDecode, LicenseObjectsWithChecksAsRecorded) {
+    const Result run =
+        Decode({"--checks", "--today", "2026-12-16", TOLVIK_TEST_DATA_DIR "/example-swipe.txt",
+                TOLVIK_TEST_DATA_DIR "/license-json-swipes.txt"});
+    EXPECT_EQ(run.out.toStdString(), DataFile("license-json.expected.jsonl").toStdString());
+    EXPECT_EQ(run.err.toStdString(), "");
+    EXPECT_EQ(run.status, 0);
+}
+
 // The swipes a real X server typed under the Thai and Russian layouts, with Caps Lock off
 // and on (recorded into tests/data/typed-swipes.tsv), decode as the plain swipes do.
 TEST_F(TolvikDecode, TypedWithGivesThePlainSwipesObjects) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/VisibleControls.h"
+#include "records/VisibleControls.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@ namespace tolvik {
 
 // The texts of one decoded licence, one per column, in the columns' order. Views: the caller
 // keeps the texts while the row is written.
-struct LicenceCsvRow {
+struct LicenseCsvRow {
     std::u16string_view drivingNo, drivingType, cid, ownerName, sex;
     std::u16string_view birthDate; // YYYY-MM-DD, empty when the card holds none
     std::u16string_view expireDate, issueBy, country;
@@ -24,16 +24,16 @@ struct LicenceCsvRow {
 // which UTF-8 cannot hold, becomes U+FFFD. In the visible form (for a terminal) control
 // characters are shown as VisibleControls shows them, so that CR and LF no longer need
 // quotes. Standard C++ only, so that any front end can write the same file.
-class LicenceCsvWriter {
+class LicenseCsvWriter {
 public:
     // The UTF-8 byte order mark, which Excel looks for to read a CSV file as UTF-8.
     static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
     // withChecks: three more columns, age, cid_check and expiry_check.
-    explicit LicenceCsvWriter(bool withChecks, ControlForm form = ControlForm::AsDecoded);
+    explicit LicenseCsvWriter(bool withChecks, ControlForm form = ControlForm::AsDecoded);
 
     void AppendHeader(std::string& out) const;
-    void AppendRow(std::string& out, const LicenceCsvRow& row);
+    void AppendRow(std::string& out, const LicenseCsvRow& row);
 
 private:
     void AppendField(std::string& out, std::u16string_view text);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <cstdint>
 #include <rapidjson/stringbuffer.h>
-#include <string>
 #include <string_view>
 
 namespace tolvik {
@@ -15,15 +13,9 @@ using OutputBuffer = rapidjson::StringBuffer;
 void AppendBytes(OutputBuffer& out, std::string_view bytes);
 void AppendNumber(OutputBuffer& out, std::int64_t number);
 
-// Appends text in UTF-8 as QString::toUtf8 writes it (half of a surrogate pair becomes '?').
-void AppendUtf8(OutputBuffer& out, std::u16string_view text);
-
-// Whether text holds half of a surrogate pair without its other half.
-bool HasLoneSurrogate(std::u16string_view text);
-
 // What the buffer holds.
-inline QByteArrayView Bytes(const OutputBuffer& buffer) {
-    return {buffer.GetString(), static_cast<qsizetype>(buffer.GetSize())};
+inline std::string_view Bytes(const OutputBuffer& buffer) {
+    return {buffer.GetString(), buffer.GetSize()};
 }
 
 } // namespace tolvik

@@ -1,4 +1,4 @@
-#include "tools/VisibleControls.h"
+#include "records/VisibleControls.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/LicenceCsvRow.h"
+#include "records/LicenseCsvRow.h"
 
 #include "cardreader/DecimalDigits.h"
 
@@ -24,7 +24,7 @@ std::u16string_view ExpiryCheckName(TExpiryCheck check) {
 
 } // namespace
 
-const LicenceCsvRow& LicenceCsvRowTexts::Of(const TDrivingLicenseInfo& info,
+const LicenseCsvRow& LicenseCsvRowTexts::Of(const TDrivingLicenseInfo& info,
                                             const TLicenseChecks* checks) {
     FRow.drivingNo = info.DRIVING_NO;
     FRow.drivingType = info.DRIVING_TYPE;

@@ -1,4 +1,4 @@
-#include "tools/LicenceCsvWriter.h"
+#include "records/LicenseCsvWriter.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -6,12 +6,12 @@
 namespace {
 
 using tolvik::ControlForm;
-using tolvik::LicenceCsvRow;
-using tolvik::LicenceCsvWriter;
+using tolvik::LicenseCsvRow;
+using tolvik::LicenseCsvWriter;
 
 // A row whose every column holds text, so that each case shows in its own column.
-LicenceCsvRow RowWithName(std::u16string_view name) {
-    LicenceCsvRow row;
+LicenseCsvRow RowWithName(std::u16string_view name) {
+    LicenseCsvRow row;
     row.drivingNo = u"00012345";
     row.drivingType = u"ผู้ขับรถส่วนบุคคลชนิดที่ 1";
     row.cid = u"0123456789012";
@@ -30,13 +30,13 @@ LicenceCsvRow RowWithName(std::u16string_view name) {
 const std::string Before = "00012345,ผู้ขับรถส่วนบุคคลชนิดที่ 1,0123456789012,";
 const std::string After = ",ชาย,1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand";
 
-TEST(LicenceCsvWriter, HeaderWithAndWithoutChecks) {
+TEST(LicenseCsvWriter, HeaderWithAndWithoutChecks) {
     std::string out;
-    LicenceCsvWriter(false).AppendHeader(out);
+    LicenseCsvWriter(false).AppendHeader(out);
     EXPECT_EQ(out, "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,"
                    "country\r\n");
     out.clear();
-    LicenceCsvWriter(true).AppendHeader(out);
+    LicenseCsvWriter(true).AppendHeader(out);
     EXPECT_EQ(out, "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,"
                    "country,age,cid_check,expiry_check\r\n");
 }
@@ -44,7 +44,7 @@ TEST(LicenceCsvWriter, HeaderWithAndWithoutChecks) {
 // Quoted only where RFC 4180 needs it, quotes doubled; UTF-8 of every plane; half of a
 // surrogate pair as U+FFFD; to a file control characters stay, on a terminal they show and
 // CR and LF need no quotes then.
-TEST(LicenceCsvWriter, FieldsQuotedWhereTheyMustBe) {
+TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
     struct Case {
         std::u16string name;
         std::string asDecoded;
@@ -73,7 +73,7 @@ TEST(LicenceCsvWriter, FieldsQuotedWhereTheyMustBe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asDecoded);
         for (const ControlForm form : {ControlForm::AsDecoded, ControlForm::Visible}) {
-            LicenceCsvWriter writer(false, form);
+            LicenseCsvWriter writer(false, form);
             std::string out = "kept";
             writer.AppendRow(out, RowWithName(c.name));
             EXPECT_EQ(out, "kept" + Before +
@@ -83,10 +83,10 @@ TEST(LicenceCsvWriter, FieldsQuotedWhereTheyMustBe) {
     }
 }
 
-TEST(LicenceCsvWriter, ChecksColumnsAndEmptyUnknowns) {
-    LicenceCsvRow row = RowWithName(u"MR. JOHN DOE");
+TEST(LicenseCsvWriter, ChecksColumnsAndEmptyUnknowns) {
+    LicenseCsvRow row = RowWithName(u"MR. JOHN DOE");
     std::string out;
-    LicenceCsvWriter writer(true);
+    LicenseCsvWriter writer(true);
     writer.AppendRow(out, row);
     row.birthDate = row.age = row.expiryCheck = {};
     writer.AppendRow(out, row);

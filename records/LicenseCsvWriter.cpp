@@ -1,0 +1,75 @@
+#include "records/LicenseCsvWriter.h"
+
+#include "cardreader/TextEncoding.h"
+
+namespace tolvik {
+
+namespace {
+
+bool NeedsQuotes(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Appends text in UTF-8, each double quote doubled when quoted.
+void AppendCsvUtf8(std::string& out, std::u16string_view text, bool quoted) {
+    if (!quoted) {
+        AppendUtf8(out, text);
+        return;
+    }
+    for (std::size_t quote; (quote = text.find(u'"')) != std::u16string_view::npos;) {
+        AppendUtf8(out, text.substr(0, quote));
+        out += "\"\"";
+        text.remove_prefix(quote + 1);
+    }
+    AppendUtf8(out, text);
+}
+
+} // namespace
+
+LicenseCsvWriter::LicenseCsvWriter(bool withChecks, ControlForm form)
+    : FWithChecks(withChecks), FForm(form) {}
+
+void LicenseCsvWriter::AppendHeader(std::string& out) const {
+    out += "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,country";
+    if (FWithChecks) {
+        out += ",age,cid_check,expiry_check";
+    }
+    out += "\r\n";
+}
+
+void LicenseCsvWriter::AppendRow(std::string& out, const LicenseCsvRow& row) {
+    const std::u16string_view fields[] = {
+        row.drivingNo,  row.drivingType, row.cid,     row.ownerName, row.sex,      row.birthDate,
+        row.expireDate, row.issueBy,     row.country, row.age,       row.cidCheck, row.expiryCheck};
+    const std::size_t count = FWithChecks ? std::size(fields) : std::size(fields) - 3;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendField(out, fields[i]);
+    }
+    out += "\r\n";
+}
+
+void LicenseCsvWriter::AppendField(std::string& out, std::u16string_view text) {
+    if (FForm == ControlForm::Visible && HasControlCharacters(text)) {
+        FVisible.clear();
+        AppendVisibleControls(FVisible, text);
+        text = FVisible;
+    }
+    const bool quoted = NeedsQuotes(text);
+    if (quoted) {
+        out += '"';
+    }
+    AppendCsvUtf8(out, text, quoted);
+    if (quoted) {
+        out += '"';
+    }
+}
+
+} // namespace tolvik
