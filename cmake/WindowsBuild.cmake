@@ -2,6 +2,7 @@
 # top-level CMakeLists.txt instead of the Linux targets:
 #   cardreader/  the card-decoding library, standard C++;
 #   desk/        the toolkit-free desk layer, standard C++ (when present);
+#   records/     the licence's JSON and CSV, standard C++ on header-only RapidJSON;
 #   windows/     the Win32 program tolvik-reader.exe (when present);
 # and their tests, run under Wine, and the zip and installer of the program
 # (cmake/WindowsPackaging.cmake). No Qt, no key map, no tools, no Debian package.
@@ -23,6 +24,21 @@ add_subdirectory(cardreader)
 if(EXISTS ${PROJECT_SOURCE_DIR}/desk/CMakeLists.txt)
     add_subdirectory(desk)
 endif()
+# RapidJSON (Debian's rapidjson-dev) is header-only: its folder alone is linked into the build
+# tree and handed to records/ as the package's include folder, since /usr/include itself holds
+# the build machine's C library headers, which must never come before mingw-w64's.
+set(TOLVIK_RAPIDJSON_HEADERS /usr/include/rapidjson
+    CACHE PATH "RapidJSON's headers, for the records of the Windows build")
+if(NOT EXISTS ${TOLVIK_RAPIDJSON_HEADERS}/rapidjson.h)
+    message(FATAL_ERROR "No RapidJSON in ${TOLVIK_RAPIDJSON_HEADERS} (Debian package rapidjson-dev)")
+endif()
+set(TOLVIK_RAPIDJSON_ROOT ${PROJECT_BINARY_DIR}/rapidjson)
+file(MAKE_DIRECTORY ${TOLVIK_RAPIDJSON_ROOT}/include)
+file(CREATE_LINK ${TOLVIK_RAPIDJSON_HEADERS} ${TOLVIK_RAPIDJSON_ROOT}/include/rapidjson SYMBOLIC)
+file(WRITE ${TOLVIK_RAPIDJSON_ROOT}/RapidJSONConfig.cmake
+     "set(RAPIDJSON_INCLUDE_DIRS ${TOLVIK_RAPIDJSON_ROOT}/include)\n")
+set(RapidJSON_DIR ${TOLVIK_RAPIDJSON_ROOT})
+add_subdirectory(records)
 if(EXISTS ${PROJECT_SOURCE_DIR}/windows/CMakeLists.txt)
     add_subdirectory(windows)
 endif()

@@ -32,6 +32,7 @@ void PaintButton(const DRAWITEMSTRUCT& item) {
     RECT rect = item.rcItem;
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     if (pressed) {
         HBRUSH fill = CreateSolidBrush(cobalt::ButtonPressed);
         FillRect(dc, &rect, fill);
@@ -46,7 +47,7 @@ void PaintButton(const DRAWITEMSTRUCT& item) {
     std::vector<wchar_t> caption(static_cast<std::size_t>(GetWindowTextLengthW(item.hwndItem)) + 1);
     GetWindowTextW(item.hwndItem, caption.data(), static_cast<int>(caption.size()));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, cobalt::ButtonText);
+    SetTextColor(dc, disabled ? cobalt::ButtonDisabledText : cobalt::ButtonText);
     // Keyboard cues stay as the system has them (hidden until Alt is pressed, on Windows).
     const LRESULT cues = SendMessageW(item.hwndItem, WM_QUERYUISTATE, 0, 0);
     const UINT prefix = (cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0;

@@ -14,6 +14,8 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
         const std::u16string& argument = arguments[i];
         if (argument == u"--any-layout") {
             line.AnyLayout = true;
+        } else if (argument == u"--copy-on-read") {
+            line.CopyOnRead = true;
         } else if (argument == u"-h" || argument == u"--help" || argument == u"-?" ||
                    argument == u"/?") {
             line.Help = true;
@@ -45,7 +47,10 @@ std::u16string HelpText() {
            u"  -v, --version  Displays version information.\r\n"
            u"  --any-layout   Read the swipe right whatever keyboard layout is active (Thai,\r\n"
            u"                 German, French, ...): the reader's keys are taken from Raw\r\n"
-           u"                 Input as scan codes and read as on the US layout.\r\n";
+           u"                 Input as scan codes and read as on the US layout.\r\n"
+           u"  --copy-on-read Copy each licence to the clipboard as soon as it is read, as\r\n"
+           u"                 Copy (Ctrl+Shift+C) does: one spreadsheet row of the eight\r\n"
+           u"                 boxes, with HTML and JSON beside it.\r\n";
 }
 
 std::u16string VersionText() {

@@ -7,9 +7,10 @@ namespace tolvik::windows {
 
 // What tolvik-reader's options ask for.
 struct TReaderCommandLine {
-    bool AnyLayout = false; // --any-layout
-    bool Help = false;      // -h, --help, -?
-    bool Version = false;   // -v, --version
+    bool AnyLayout = false;  // --any-layout
+    bool CopyOnRead = false; // --copy-on-read
+    bool Help = false;       // -h, --help, -?
+    bool Version = false;    // -v, --version
 };
 
 // The options among the arguments (program name first); others are ignored, as the program

@@ -1,12 +1,16 @@
 #include "windows/TForm2.h"
 
+#include "cardreader/LicenseChecks.h"
 #include "cardreader/LocalToday.h"
+#include "desk/LicenseCopy.h"
+#include "records/LicenseJson.h"
 #include "windows/BoxFrame.h"
 #include "windows/BuildInfo.h"
 #include "windows/ButtonPainter.h"
 #include "windows/CheckLabel.h"
 #include "windows/Dpi.h"
 #include "windows/ErrorBox.h"
+#include "windows/LicenseClipboard.h"
 #include "windows/RawReaderKeys.h"
 #include "windows/Resources.h"
 #include "windows/StatusBarPainter.h"
@@ -30,6 +34,7 @@ namespace {
 constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
 constexpr int Button1Id = 101;
+constexpr int Button2Id = 102;
 constexpr int Button3Id = 103;
 constexpr int FirstBoxId = 200;
 constexpr UINT_PTR ButtonSubclassId = 0x427574; // "But"
@@ -63,6 +68,7 @@ constexpr RECT Label1Design{0, 0, 736, 24};
 constexpr RECT Label4Design{590, 30, 590 + 114, 30 + 21};
 constexpr RECT Button1Design{618, 572, 618 + 100, 572 + 30};
 constexpr RECT Button3Design{23, 572, 23 + 75, 572 + 30};
+constexpr RECT Button2Design{110, 572, 110 + 100, 572 + 30};
 
 // The boxes whose checks are shown inside them.
 bool HasCheck(TBox box) {
@@ -218,7 +224,10 @@ void TForm2::CreateControls() {
                           AnchorRight | AnchorBottom);
     FButton3 = AddControl(L"BUTTON", u"&About", WS_TABSTOP | BS_OWNERDRAW, Button3Id, Button3Design,
                           AnchorLeft | AnchorBottom);
-    for (HWND button : {FButton1, FButton3}) {
+    // Enabled while a licence is shown.
+    FButton2 = AddControl(L"BUTTON", u"&Copy", WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, Button2Id,
+                          Button2Design, AnchorLeft | AnchorBottom);
+    for (HWND button : {FButton1, FButton3, FButton2}) {
         SetWindowSubclass(button, ButtonProc, ButtonSubclassId,
                           reinterpret_cast<DWORD_PTR>(&FFocusBeforeClick));
     }
@@ -235,6 +244,8 @@ void TForm2::CreateControls() {
     }
     FTabOrder[8] = FButton1;
     FTabOrder[9] = FButton3;
+    // Copy, which came later, follows the buttons of the form.
+    FTabOrder[10] = FButton2;
 }
 
 void TForm2::ApplyDpi(int dpi) {
@@ -254,6 +265,7 @@ void TForm2::ApplyDpi(int dpi) {
     }
     setFont(FButton1, fonts->Window());
     setFont(FButton3, fonts->Window());
+    setFont(FButton2, fonts->Window());
     setFont(FStatusBar1, fonts->Status());
     FToolTips->SetFont(fonts->Status(), Scale(THintWindow::MaxTextWidth * 2, dpi));
     if (FSymbolFont != nullptr) {
@@ -378,6 +390,10 @@ bool TForm2::ShowStep(const desk::TCaptureStep& step) {
     if (step.Decoded) {
         ShowLicense(FCapture.License());
     }
+    EnableWindow(FButton2, FCapture.LicenseShown());
+    if (step.Decoded && FCopyOnRead) {
+        CopyLicense();
+    }
     if (!step.Error.empty()) {
         // The error leaves the key press: the character goes no further.
         ShowException(step.Error);
@@ -386,9 +402,12 @@ bool TForm2::ShowStep(const desk::TCaptureStep& step) {
     return !step.Swallow;
 }
 
+TDate TForm2::Today() const {
+    return FReferenceDate ? *FReferenceDate : LocalToday();
+}
+
 void TForm2::ShowLicense(const TDrivingLicenseInfo& license) {
-    const desk::TLicenseView view = desk::MakeLicenseView(
-        license, FReferenceDate ? *FReferenceDate : LocalToday(), FDateSeparator);
+    const desk::TLicenseView view = desk::MakeLicenseView(license, Today(), FDateSeparator);
     for (TBox box : {TBox::DRIVING_NO, TBox::DRIVING_TYPE, TBox::CID, TBox::SEX, TBox::BIRTHDATE,
                      TBox::OWNERNAME, TBox::ISSUE_BY, TBox::EXPIRE_DATE}) {
         SetWindowText(Box(box), view.Boxes[Index(box)]);
@@ -473,11 +492,55 @@ void TForm2::Button3Click() {
     frmAbout = nullptr;
 }
 
+void TForm2::Button2Click() {
+    CopyLicense();
+}
+
+void TForm2::CopyLicense() {
+    if (!FCapture.LicenseShown()) {
+        return;
+    }
+    const TDate today = Today();
+    const TDrivingLicenseInfo& license = FCapture.License();
+    const desk::TLicenseView view = desk::MakeLicenseView(license, today, FDateSeparator);
+    const desk::TLicenseCopy copy = desk::MakeLicenseCopy(view);
+    const TLicenseChecks checks = CheckLicense(license, today);
+    if (PutLicenseOnClipboard(FHandle, copy.Text, desk::WindowsClipboardHtml(copy.Html),
+                              LicenseJson(license, &checks))) {
+        ShowCopiedNote(desk::CopiedNote(view));
+    }
+}
+
+void TForm2::ShowCopiedNote(const std::u16string& note) {
+    // In the note's place for a while; screen readers read a status bar's text.
+    SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS, reinterpret_cast<LPARAM>(Wide(note)));
+    InvalidateRect(FStatusBar1, nullptr, TRUE);
+    SetTimer(FHandle, CopiedNoteTimer, CopiedNoteMs, nullptr);
+}
+
+void TForm2::ShowStatusNote() {
+    KillTimer(FHandle, CopiedNoteTimer);
+    SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS,
+                 reinterpret_cast<LPARAM>(Wide(FStatusNote)));
+    InvalidateRect(FStatusBar1, nullptr, TRUE);
+}
+
+std::u16string TForm2::StatusBarText() const {
+    const auto length =
+        static_cast<std::size_t>(LOWORD(SendMessageW(FStatusBar1, SB_GETTEXTLENGTHW, 0, 0)));
+    std::u16string text(length + 1, u'\0');
+    SendMessageW(FStatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return text;
+}
+
 void TForm2::Click(HWND button) {
     if (button == FButton1) {
         Button1Click();
     } else if (button == FButton3) {
         Button3Click();
+    } else if (button == FButton2) {
+        Button2Click();
     }
 }
 
@@ -490,6 +553,10 @@ void TForm2::MoveFocus(bool forward) {
         next = forward ? (at + 1) % count : (at + count - 1) % count;
     } else if (!forward) {
         next = count - 1;
+    }
+    // A disabled control (Copy without a licence) is passed over; the boxes never are.
+    while (!IsWindowEnabled(FTabOrder[next])) {
+        next = forward ? (next + 1) % count : (next + count - 1) % count;
     }
     SetFocus(FTabOrder[next]);
     if (IsBoxOfWindow(FTabOrder[next])) {
@@ -506,6 +573,10 @@ bool TForm2::TakeAccelerator(wchar_t letter) {
     }
     if (lower == L'a') {
         Button3Click();
+        return true;
+    }
+    if (lower == L'c') {
+        CopyLicense();
         return true;
     }
     return false;
@@ -588,8 +659,15 @@ bool TForm2::PreviewMessage(const MSG& message) {
                 return true;
             }
             const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+            const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            // Ctrl+Shift+C copies wherever the focus is in the window, and is neither typed
+            // into a box nor captured (translated, it would be a character).
+            if (message.wParam == 'C' && control && shift && (GetKeyState(VK_MENU) & 0x8000) == 0) {
+                CopyLicense();
+                return true;
+            }
             if (message.wParam == VK_TAB && !control) {
-                MoveFocus((GetKeyState(VK_SHIFT) & 0x8000) == 0);
+                MoveFocus(!shift);
                 return true;
             }
             // Enter presses the focused button.
@@ -665,7 +743,8 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED &&
-            (LOWORD(wParam) == Button1Id || LOWORD(wParam) == Button3Id)) {
+            (LOWORD(wParam) == Button1Id || LOWORD(wParam) == Button2Id ||
+             LOWORD(wParam) == Button3Id)) {
             // A click with the mouse leaves the keyboard in the box that had it: the next
             // swipe must not press the button.
             HWND before = FFocusBeforeClick;
@@ -705,7 +784,14 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ReaderKeyInput(lParam);
         }
         break;
+    case WM_TIMER:
+        if (wParam == CopiedNoteTimer) {
+            ShowStatusNote();
+            return 0;
+        }
+        break;
     case WM_DESTROY:
+        KillTimer(FHandle, CopiedNoteTimer);
         FLayoutWarning.reset();
         PostQuitMessage(0);
         return 0;

@@ -40,6 +40,9 @@ public:
     static constexpr const char16_t* Label4HintText =
         u"Keyboard Layout is not English\r\nPlease change keyboard layout to English.";
     static constexpr const wchar_t* ClassName = L"TForm2";
+    // How long the status bar says what was copied.
+    static constexpr UINT CopiedNoteMs = 4000;
+    static constexpr UINT_PTR CopiedNoteTimer = 1;
 
     // Shows an error's text in a box owned by the window and returns once it is dismissed.
     using TErrorBox = std::function<void(HWND owner, const std::u16string& text)>;
@@ -71,6 +74,8 @@ public:
     void SetOnAboutShown(TAboutShown aboutShown) { FOnAboutShown = std::move(aboutShown); }
     // The date the checks judge by; none (the default): today's local date at each swipe.
     void SetReferenceDate(std::optional<TDate> date) { FReferenceDate = date; }
+    // Copies each decoded licence at once (--copy-on-read).
+    void SetCopyOnRead(bool copyOnRead) { FCopyOnRead = copyOnRead; }
 
     HWND Handle() const { return FHandle; }
     HWND Label1() const { return FLabel1; }
@@ -86,6 +91,8 @@ public:
     const TCheckLabel* Check(desk::TBox box) const;
     HWND Button1() const { return FButton1; }
     HWND Button3() const { return FButton3; }
+    // Copy: the licence shown to the clipboard; enabled while a licence is shown.
+    HWND Button2() const { return FButton2; }
     HWND StatusBar1() const { return FStatusBar1; }
     const TToolTips& ToolTips() const { return *FToolTips; }
     // The colour a check label is drawn in now.
@@ -97,15 +104,20 @@ public:
     // The design geometry (96-dpi units) of a control.
     RECT DesignGeometry(HWND control) const;
     // The controls in tab order.
-    const std::array<HWND, 10>& TabOrder() const { return FTabOrder; }
+    const std::array<HWND, 11>& TabOrder() const { return FTabOrder; }
 
     const desk::TSwipeCapture& Capture() const { return FCapture; }
     const desk::TLayoutGate& Gate() const { return FGate; }
     // The last layout warning, while it is on screen.
     HWND LayoutWarning() const { return FLayoutWarning ? FLayoutWarning->Handle() : nullptr; }
     const std::u16string& StatusNote() const { return FStatusNote; }
+    // What the status bar shows now: the note, or for a while what was copied.
+    std::u16string StatusBarText() const;
 
     void ClearFields();
+    // The licence shown to the clipboard, as text, HTML and JSON at once, and the status bar
+    // says so; nothing while no licence is shown.
+    void CopyLicense();
     std::u16string KeyboardLanguageName(const std::u16string& layoutId) const;
     void ShowLayoutWarning();
 
@@ -130,15 +142,21 @@ private:
     // error. False when the character is to be swallowed.
     bool ShowStep(const desk::TCaptureStep& step);
     void InputLanguageChanged();
+    TDate Today() const;
     void ShowLicense(const TDrivingLicenseInfo& license);
     void ShowChecks(const desk::TLicenseView& view);
     void ClearChecks();
     void Button1Click();
+    void Button2Click();
     void Button3Click();
     void Click(HWND button);
+    void ShowCopiedNote(const std::u16string& note);
+    void ShowStatusNote();
 
     bool IsBoxOfWindow(HWND control) const;
-    bool IsButton(HWND control) const { return control == FButton1 || control == FButton3; }
+    bool IsButton(HWND control) const {
+        return control == FButton1 || control == FButton2 || control == FButton3;
+    }
     void MoveFocus(bool forward);
     bool TakeAccelerator(wchar_t letter);
     // --any-layout: a WM_INPUT message's key.
@@ -157,6 +175,7 @@ private:
     TErrorBox FErrorBox;
     TAboutShown FOnAboutShown;
     std::optional<TDate> FReferenceDate;
+    bool FCopyOnRead = false;
 
     HWND FHandle = nullptr;
     HWND FLabel1 = nullptr;
@@ -166,8 +185,9 @@ private:
     std::array<std::unique_ptr<TCheckLabel>, desk::BoxCount> FChecks;
     HWND FButton1 = nullptr;
     HWND FButton3 = nullptr;
+    HWND FButton2 = nullptr;
     HWND FStatusBar1 = nullptr;
-    std::array<HWND, 10> FTabOrder{};
+    std::array<HWND, 11> FTabOrder{};
     // The control that had the focus when the window was last deactivated, and the one that
     // had it before a button was clicked with the mouse.
     HWND FFocusWhenDeactivated = nullptr;

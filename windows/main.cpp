@@ -34,6 +34,7 @@ int Run(const TReaderCommandLine& commandLine) {
         ShowInformation(u"--any-layout cannot work: the system gives no Raw Input of the "
                         u"keyboard; running without it");
     }
+    form2.SetCopyOnRead(commandLine.CopyOnRead);
     form2.Show();
     const int result = RunMessageLoop(form2);
     frmAbout = nullptr;

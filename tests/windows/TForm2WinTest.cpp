@@ -391,7 +391,11 @@ TEST_F(FormFixture, TabAndShiftTabMoveTheFocusInTabOrder) {
     }
     expected.push_back(Form->Button1());
     expected.push_back(Form->Button3());
+    // Copy, which came later, follows the buttons of the form.
+    expected.push_back(Form->Button2());
     ASSERT_EQ(std::vector<HWND>(Form->TabOrder().begin(), Form->TabOrder().end()), expected);
+    // A licence shown: Copy is enabled and has its place in the round.
+    Swipe(GoodSwipe);
 
     std::vector<HWND> forward;
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -410,11 +414,21 @@ TEST_F(FormFixture, TabAndShiftTabMoveTheFocusInTabOrder) {
     SetKeyboardState(keys);
     PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0x000f0001);
     Pump();
+    EXPECT_EQ(GetFocus(), Form->Button2());
+    // Without a licence the disabled Copy is passed over.
+    SetFocus(Form->EdtDRIVING_NO());
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    Type(u"%");
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0x000f0001);
+    Pump();
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
     EXPECT_EQ(GetFocus(), Form->Button3());
     // Tab is no character of a swipe.
-    EXPECT_TRUE(Form->Capture().RawTextFromCard().empty());
+    EXPECT_EQ(Form->Capture().RawTextFromCard(), u"%");
 }
 
 TEST_F(FormFixture, AltAOpensTheAboutDialogAndTheFocusStaysInTheBox) {
@@ -494,6 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{"EdtCID", &TForm2::EdtCID, 0, 0, 100, 0},
                       AnchorCase{"Button1", &TForm2::Button1, 100, 50, 100, 50},
                       AnchorCase{"Button3", &TForm2::Button3, 0, 50, 0, 50},
+                      AnchorCase{"Button2", &TForm2::Button2, 0, 50, 0, 50},
                       AnchorCase{"Label4", &TForm2::Label4, 100, 0, 100, 0},
                       AnchorCase{"StatusBar1", &TForm2::StatusBar1, 0, 50, 100, 50}));
 

@@ -6,7 +6,13 @@
 //   windows-probe errorbox   the text of a message box owned by that window, which is then
 //                            dismissed (OK); exit 1 when there is none
 //   windows-probe close      asks the window to close (WM_CLOSE)
+//   windows-probe clipboard [FORMAT]
+//                            what the clipboard holds: its text (CF_UNICODETEXT) as UTF-8,
+//                            or the bytes of the registered format FORMAT (up to a NUL);
+//                            exit 1 when it holds no such data (needs no window)
 
+#include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -85,10 +91,48 @@ BOOL CALLBACK PrintStatic(HWND control, LPARAM) {
     return TRUE;
 }
 
+// The clipboard's data of a format, as its bytes up to a NUL of the unit's size.
+int PrintClipboard(const wchar_t* formatName) {
+    const UINT format =
+        formatName == nullptr ? CF_UNICODETEXT : RegisterClipboardFormatW(formatName);
+    if (format == 0 || !OpenClipboard(nullptr)) {
+        return 1;
+    }
+    int status = 1;
+    if (HANDLE data = GetClipboardData(format)) {
+        const void* bytes = GlobalLock(data);
+        const SIZE_T size = GlobalSize(data);
+        std::string out;
+        if (format == CF_UNICODETEXT) {
+            const std::wstring text(static_cast<const wchar_t*>(bytes),
+                                    wcsnlen(static_cast<const wchar_t*>(bytes), size / 2));
+            const int length =
+                WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+            out.resize(static_cast<std::size_t>(length));
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                length, nullptr, nullptr);
+        } else {
+            out.assign(static_cast<const char*>(bytes),
+                       strnlen(static_cast<const char*>(bytes), size));
+        }
+        GlobalUnlock(data);
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()),
+                  &written, nullptr);
+        status = 0;
+    }
+    CloseClipboard();
+    return status;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"controls";
+    if (command == L"clipboard") {
+        return PrintClipboard(argc > 2 ? argv[2] : nullptr);
+    }
     HWND form = FindWindowW(L"TForm2", nullptr);
     if (form == nullptr) {
         return 1;

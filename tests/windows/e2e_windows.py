@@ -6,8 +6,12 @@ Wine takes its keyboard layout from LANG, not from the XKB group, and sends no
 WM_INPUTLANGCHANGE when the group changes: each layout is a run of its own, started under the
 locale that gives it.
 
-- LANG=C.UTF-8: the swipe fills the eight boxes; an impossible birth date shows the error box,
-  which is found and dismissed from outside, and the next swipe is read.
+- LANG=C.UTF-8: before any swipe Ctrl+Shift+C leaves another program's clipboard as it was;
+  the swipe fills the eight boxes; Ctrl+Shift+C then puts the licence on the clipboard, which
+  Wine hands on to X: read back with xclip as the row of text (UTF8_STRING), the table
+  (text/html) and the JSON object (application/json), and the status bar says so; an
+  impossible birth date shows the error box, which is found and dismissed from outside, and
+  the next swipe is read. With --copy-on-read a swipe is on the clipboard without a key.
 - LANG=th_TH.UTF-8 with the Thai group locked: the indicator reads "KBD: THAI" and a swipe
   changes nothing; with --any-layout the same swipe fills the boxes.
 
@@ -26,7 +30,8 @@ _here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_here, "..", "e2e"))
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
-from card_reader_keyboard import CardReaderKeyboard, lock_group  # noqa: E402
+from card_reader_keyboard import (KEY_C, KEY_LEFTCTRL, KEY_LEFTSHIFT,  # noqa: E402
+                                  CardReaderKeyboard, lock_group)
 from xsession import XSession  # noqa: E402
 
 SWIPE = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?"
@@ -39,6 +44,11 @@ OTHER_EXPECTED = ["87654321", "ผู้ขับรถทุกประเภ�
 # 30 February 1987.
 IMPOSSIBLE_SWIPE = "%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?"
 DATE_ERROR = "Invalid argument to date encode"
+# The clipboard's text after a swipe: the eight boxes joined by Tab.
+ROW = "\t".join(EXPECTED)
+OTHER_ROW = "\t".join(OTHER_EXPECTED)
+COPIED_NOTE = "คัดลอกแล้ว, Copied: MR. JOHN DOE 12345678"
+OTHER_PROGRAMS_TEXT = "another program's text"
 THAI_GROUP = 1
 TIMEOUT = 30
 
@@ -120,6 +130,11 @@ class Program:
             time.sleep(0.2)
         return None
 
+    def status_bar(self):
+        texts = [text for kind, text in (self.controls() or [])
+                 if kind.lower() == "msctls_statusbar32"]
+        return texts[0] if texts else None
+
     def error_box(self):
         """The text of the error box, which is dismissed; None while there is none."""
         result = self.wine.run([self.probe, "errorbox"])
@@ -137,6 +152,61 @@ class Program:
         return self.process.returncode
 
 
+def clipboard(session, target):
+    """What the X clipboard holds as target; None for nothing."""
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
+                            env=session.env, capture_output=True, timeout=10)
+    return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+
+def own_clipboard(session, text):
+    """Another X program holding text on the clipboard, until a copy takes it over."""
+    owner = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-quiet"],
+                             env=session.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    owner.stdin.write(text.encode("utf-8"))
+    owner.stdin.close()
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline and clipboard(session, "UTF8_STRING") != text:
+        time.sleep(0.2)
+    return owner
+
+
+def check_copy(program, session):
+    import json
+    row = program.wait_for(lambda: clipboard(session, "UTF8_STRING") == ROW)
+    check(row is not None, f"Ctrl+Shift+C copies the licence as one row of the eight boxes: "
+                           f"{clipboard(session, 'UTF8_STRING')!r}")
+    # Asked first, as X programs that paste ask: Wine serves a registered format (here
+    # application/json) to X only once it has listed it among the targets.
+    targets = (clipboard(session, "TARGETS") or "").split()
+    check({"UTF8_STRING", "text/html", "application/json"} <= set(targets),
+          f"the clipboard offers text, HTML and JSON: {targets}")
+
+    def licence():
+        text = clipboard(session, "application/json")
+        try:
+            value = json.loads(text) if text else None
+        except ValueError:
+            return False
+        return (isinstance(value, dict) and value.get("cid") == "1234567890123" and
+                value.get("ownername") == "MR. JOHN DOE" and value.get("status") == "ok" and
+                set(value.get("checks", {})) == {"age", "cid", "expiry"})
+
+    check(program.wait_for(licence) is not None,
+          f"the clipboard holds the licence as JSON with its checks: "
+          f"{clipboard(session, 'application/json')!r}")
+
+    def table():
+        html = clipboard(session, "text/html") or ""
+        return 'sdnum="1033;0;@">1234567890123</td>' in html and html.count("<td") == 8
+
+    check(program.wait_for(table) is not None, f"the clipboard holds the row as a table of text "
+                                               f"cells: {clipboard(session, 'text/html')!r}")
+    check(program.wait_for(lambda: program.status_bar() == COPIED_NOTE) is not None,
+          f"the status bar says what was copied: {program.status_bar()!r}")
+
+
 def screenshot(session, path):
     subprocess.run(["import", "-window", "root", path], env=session.env, check=True)
 
@@ -146,13 +216,21 @@ def english_run(wine, args, keyboard):
     check(program.wait_for(lambda: program.controls() is not None) is not None,
           "the window shows under Wine")
     check(program.indicator() == "KBD: ENGLISH", "the indicator reads KBD: ENGLISH under C.UTF-8")
+    owner = own_clipboard(wine.session, OTHER_PROGRAMS_TEXT)
+    # Keys are handled in order: once the swipe is shown, the Ctrl+Shift+C before it was too.
+    keyboard.chord(KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_C)
     keyboard.swipe(SWIPE)
     boxes = program.wait_for(lambda: program.boxes() == EXPECTED and program.boxes())
     check(boxes == EXPECTED, f"the swipe fills the eight boxes: {program.boxes()}")
+    check(clipboard(wine.session, "UTF8_STRING") == OTHER_PROGRAMS_TEXT,
+          "before any swipe Ctrl+Shift+C leaves another program's clipboard as it was")
     if args.screenshot:
-        # The checks beside the boxes are shown with the boxes: give the window its paint.
+        # The checks inside the boxes are shown with the boxes: give the window its paint.
         time.sleep(0.5)
         screenshot(wine.session, args.screenshot)
+    keyboard.chord(KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_C)
+    check_copy(program, wine.session)
+    owner.wait(timeout=TIMEOUT)
 
     keyboard.swipe(IMPOSSIBLE_SWIPE)
     text = program.wait_for(program.error_box)
@@ -163,6 +241,24 @@ def english_run(wine, args, keyboard):
     check(boxes == OTHER_EXPECTED, f"after the error box the next swipe is read: "
                                    f"{program.boxes()}")
     check(program.close() == 0, "the program ends when its window is closed")
+
+
+def copy_on_read_run(wine, args, keyboard):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--copy-on-read"])
+    check(program.wait_for(lambda: program.controls() is not None) is not None,
+          "the window shows with --copy-on-read")
+    check(program.wait_for(lambda: program.indicator() == "KBD: ENGLISH") is not None,
+          "with --copy-on-read the indicator reads KBD: ENGLISH")
+    keyboard.swipe(OTHER_SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED, f"with --copy-on-read the swipe fills the boxes: "
+                                   f"{program.boxes()}")
+    check(program.status_bar() is not None and program.status_bar().startswith("คัดลอกแล้ว"),
+          f"with --copy-on-read the status bar says it copied: {program.status_bar()!r}")
+    check(program.wait_for(lambda: clipboard(wine.session, "UTF8_STRING") == OTHER_ROW)
+          is not None, f"with --copy-on-read the swipe is on the clipboard without a key: "
+                       f"{clipboard(wine.session, 'UTF8_STRING')!r}")
+    check(program.close() == 0, "the program with --copy-on-read ends when its window is closed")
 
 
 def thai_run(wine, args, keyboard, any_layout):
@@ -207,6 +303,7 @@ def main():
             # centred on the screen, so the pointer is put where a desk's would rest on it.
             keyboard.move_pointer(640, 512)
             english_run(wine, args, keyboard)
+            copy_on_read_run(wine, args, keyboard)
             thai_run(wine, args, keyboard, any_layout=False)
             thai_run(wine, args, keyboard, any_layout=True)
         finally:
