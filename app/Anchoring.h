@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/Anchoring.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -8,11 +10,18 @@
 
 namespace tolvik::app {
 
-// Which edges of its parent a control keeps its distance to when the parent is resized.
-enum class TAnchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+// Which edges of its parent a control keeps its distance to when the parent is resized: the
+// desk layer's anchors.
+enum class TAnchor {
+    Left = desk::AnchorLeft,
+    Top = desk::AnchorTop,
+    Right = desk::AnchorRight,
+    Bottom = desk::AnchorBottom
+};
 
-// Keeps controls placed at fixed positions in a window the way their anchors ask: a control
-// anchored left and right widens with the window, one anchored right (or bottom) only moves.
+// Keeps controls placed at fixed positions in a window the way their anchors ask
+// (desk::Anchored): a control anchored left and right widens with the window, one anchored
+// right (or bottom) only moves.
 class TAnchoring {
 public:
     // designSize is the parent's client size the controls' geometries were laid out for.

@@ -26,23 +26,12 @@ const RECT* TAnchoring::Design(HWND control) const {
 }
 
 RECT TAnchoring::Place(const RECT& design, unsigned anchors, SIZE client, int dpi) const {
-    // The growth of the client area beyond its design size, in pixels.
-    const int grownX = client.cx - Scale(FDesignWidth, dpi);
-    const int grownY = client.cy - Scale(FDesignHeight, dpi);
-    RECT rect = Scale(design, dpi);
-    if (anchors & AnchorRight) {
-        rect.right += grownX;
-        if (!(anchors & AnchorLeft)) {
-            rect.left += grownX;
-        }
-    }
-    if (anchors & AnchorBottom) {
-        rect.bottom += grownY;
-        if (!(anchors & AnchorTop)) {
-            rect.top += grownY;
-        }
-    }
-    return rect;
+    // In pixels: the design scaled, then kept at its distances from the anchored edges.
+    const RECT scaled = Scale(design, dpi);
+    const desk::TRect rect = desk::Anchored({scaled.left, scaled.top, scaled.right, scaled.bottom},
+                                            {Scale(FDesignWidth, dpi), Scale(FDesignHeight, dpi)},
+                                            {client.cx, client.cy}, anchors);
+    return {rect.Left, rect.Top, rect.Right, rect.Bottom};
 }
 
 void TAnchoring::Apply(SIZE client, int dpi) const {

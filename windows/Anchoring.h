@@ -1,16 +1,19 @@
 #pragma once
 
+#include "desk/Anchoring.h"
+
 #include <vector>
 #include <windows.h>
 
 namespace tolvik::windows {
 
 // Which edges of the window's client area a control keeps its distance to on resizing.
-enum TAnchor : unsigned { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
+using desk::TAnchor;
+using enum desk::TAnchor;
 
-// Places controls laid out at fixed positions (96-dpi units) the way their anchors ask: a
-// control anchored left and right widens with the window, one anchored right or bottom only
-// moves; everything scaled to the window's resolution.
+// Places controls laid out at fixed positions (96-dpi units) the way their anchors ask
+// (desk::Anchored): a control anchored left and right widens with the window, one anchored
+// right or bottom only moves; everything scaled to the window's resolution first.
 class TAnchoring {
 public:
     // The client size, in 96-dpi units, that the design geometries were laid out for.
