@@ -82,6 +82,7 @@ TEST(RegionalDateSeparator, IsTheUsersSetting) {
 struct CommandLineCase {
     std::vector<std::u16string> Arguments;
     bool AnyLayout, Help, Version;
+    bool CopyOnRead = false;
 };
 
 class CommandLines : public ::testing::TestWithParam<CommandLineCase> {};
@@ -92,24 +93,29 @@ TEST_P(CommandLines, AreParsed) {
     EXPECT_EQ(line.AnyLayout, c.AnyLayout);
     EXPECT_EQ(line.Help, c.Help);
     EXPECT_EQ(line.Version, c.Version);
+    EXPECT_EQ(line.CopyOnRead, c.CopyOnRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLines,
-    ::testing::Values(CommandLineCase{{u"tolvik-reader.exe"}, false, false, false},
-                      CommandLineCase{{u"tolvik-reader.exe", u"--any-layout"}, true, false, false},
-                      CommandLineCase{{u"tolvik-reader.exe", u"--help"}, false, true, false},
-                      CommandLineCase{{u"tolvik-reader.exe", u"-h"}, false, true, false},
-                      CommandLineCase{{u"tolvik-reader.exe", u"--version"}, false, false, true},
-                      // Unknown options are ignored, as the program has always done.
-                      CommandLineCase{
-                          {u"tolvik-reader.exe", u"--colour", u"x"}, false, false, false},
-                      // The program's own name is no option.
-                      CommandLineCase{{u"--any-layout"}, false, false, false}));
+    ::testing::Values(
+        CommandLineCase{{u"tolvik-reader.exe"}, false, false, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"--any-layout"}, true, false, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"--help"}, false, true, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"-h"}, false, true, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"--version"}, false, false, true},
+        CommandLineCase{{u"tolvik-reader.exe", u"--copy-on-read"}, false, false, false, true},
+        CommandLineCase{
+            {u"tolvik-reader.exe", u"--copy-on-read", u"--any-layout"}, true, false, false, true},
+        // Unknown options are ignored, as the program has always done.
+        CommandLineCase{{u"tolvik-reader.exe", u"--colour", u"x"}, false, false, false},
+        // The program's own name is no option.
+        CommandLineCase{{u"--any-layout"}, false, false, false}));
 
 TEST(HelpText, NamesTheOptions) {
     const std::u16string help = HelpText();
-    for (const char16_t* option : {u"-h, --help", u"-v, --version", u"--any-layout"}) {
+    for (const char16_t* option :
+         {u"-h, --help", u"-v, --version", u"--any-layout", u"--copy-on-read"}) {
         EXPECT_NE(help.find(option), std::u16string::npos) << "missing an option";
     }
     EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);
