@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows zip and installer under Wine (see CMakeLists.txt here):
-#   installer-test.sh --prefix DIR --version V --started-by window|exit ZIP SETUP
-# --started-by says how the installed program shows that it started: "window", it maps a
-# window (the desktop program; needs DISPLAY); "exit", it ends with status 0.
+#   installer-test.sh --prefix DIR --version V ZIP SETUP
+# The installed program shows that it started by mapping its window (needs DISPLAY:
+# tests/windows/with-xvfb.sh), and ends with status 0 when it is asked to close.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -10,7 +10,6 @@ while [ $# -gt 2 ]; do
     case $1 in
     --prefix) prefix=$2 ;;
     --version) version=$2 ;;
-    --started-by) started_by=$2 ;;
     *)
         echo "installer-test.sh: unknown option $1" >&2
         exit 2
@@ -72,30 +71,33 @@ expect_value UninstallString "\"$windows_folder\\uninstall.exe\""
 expect_value QuietUninstallString "\"$windows_folder\\uninstall.exe\" /S"
 
 echo "The installed program starts"
-case $started_by in
-exit)
-    wine_run "$windows_folder\\tolvik-reader.exe" || fail "the installed program ended with status $?"
-    ;;
-window)
-    [ -n "${DISPLAY:-}" ] || fail "no DISPLAY for the program's window (tests/windows/with-xvfb.sh)"
-    wine_run "$windows_folder\\tolvik-reader.exe" &
-    program=$!
-    # Wine names each X window's class after its program.
-    for _ in $(seq 120); do
-        xdotool search --onlyvisible --class tolvik-reader.exe >/dev/null 2>&1 && break
-        kill -0 "$program" 2>/dev/null || {
-            wait "$program" && status=0 || status=$?
-            fail "the installed program ended (status $status) without showing its window"
-        }
-        sleep 0.5
-    done
-    xdotool search --onlyvisible --class tolvik-reader.exe >/dev/null 2>&1 ||
-        fail "the installed program showed no window within a minute"
-    kill "$program"
-    wait "$program" || true
-    ;;
-*) fail "--started-by must be window or exit" ;;
-esac
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY for the program's window (tests/windows/with-xvfb.sh)"
+wine_run "$windows_folder\\tolvik-reader.exe" &
+program=$!
+# Wine names each X window's class after its program.
+for _ in $(seq 120); do
+    xdotool search --onlyvisible --class tolvik-reader.exe >/dev/null 2>&1 && break
+    kill -0 "$program" 2>/dev/null || {
+        wait "$program" && status=0 || status=$?
+        fail "the installed program ended (status $status) without showing its window"
+    }
+    sleep 0.5
+done
+xdotool search --onlyvisible --class tolvik-reader.exe >/dev/null 2>&1 ||
+    fail "the installed program showed no window within a minute"
+# Closed as a desk closes it (WM_CLOSE, which taskkill without /f posts): killing the shell
+# that started it would leave the Windows process running, and the uninstaller could not
+# remove it.
+wine_run taskkill /im tolvik-reader.exe >/dev/null
+for _ in $(seq 60); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.5
+done
+if kill -0 "$program" 2>/dev/null; then
+    wine_run taskkill /f /im tolvik-reader.exe >/dev/null 2>&1 || true
+    fail "the installed program did not end within 30 s of its window's closing"
+fi
+wait "$program" || fail "the installed program ended with status $? when its window was closed"
 
 echo "Silent uninstall"
 wine_run "$windows_folder\\uninstall.exe" /S || fail "the uninstaller ended with status $?"
@@ -106,4 +108,4 @@ WINEPREFIX=$prefix wineserver -w
 if wine_run reg query "$key" >/dev/null 2>&1; then
     fail "the uninstaller left the key $key"
 fi
-echo "PASS: the zip, the silent install, the program's start and the silent uninstall"
+echo "PASS: the zip, the silent install, the program's start and end, and the silent uninstall"
