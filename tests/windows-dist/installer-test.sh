@@ -91,8 +91,11 @@ window)
     done
     xdotool search --onlyvisible --class tolvik-reader.exe >/dev/null 2>&1 ||
         fail "the installed program showed no window within a minute"
-    kill "$program"
-    wait "$program" || true
+    # Closed as a user closes it (WM_CLOSE to its windows): killing the launcher would
+    # leave the Windows process running, and the uninstaller's wait below would never end.
+    wine_run taskkill /IM tolvik-reader.exe >/dev/null ||
+        fail "taskkill could not close the installed program"
+    wait "$program" || fail "the installed program ended with status $? when closed"
     ;;
 *) fail "--started-by must be window or exit" ;;
 esac
