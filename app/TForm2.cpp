@@ -6,8 +6,10 @@
 #include "app/TApplication.h"
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
+#include "cardreader/LicenseChecks.h"
 #include "cardreader/LocalToday.h"
 #include "desk/LicenseCopy.h"
+#include "records/LicenseJson.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
@@ -411,9 +413,12 @@ void TForm2::ShowCaptureStep(const desk::TCaptureStep& step) {
     }
 }
 
+TDate TForm2::ReferenceDate() const {
+    return FReferenceDate ? *FReferenceDate : LocalToday();
+}
+
 desk::TLicenseView TForm2::ShownLicense() const {
-    return desk::MakeLicenseView(FCapture.License(),
-                                 FReferenceDate ? *FReferenceDate : LocalToday(), DateSeparator());
+    return desk::MakeLicenseView(FCapture.License(), ReferenceDate(), DateSeparator());
 }
 
 void TForm2::CopyLicense() {
@@ -422,9 +427,13 @@ void TForm2::CopyLicense() {
     }
     const desk::TLicenseView view = ShownLicense();
     const desk::TLicenseCopy copy = desk::MakeLicenseCopy(view);
+    const TLicenseChecks checks = CheckLicense(FCapture.License(), ReferenceDate());
+    const std::string json = LicenseJson(FCapture.License(), &checks);
     auto* data = new QMimeData;
     data->setText(Str(copy.Text));
     data->setHtml(QString::fromUtf8(copy.Html));
+    data->setData(QStringLiteral("application/json"),
+                  QByteArray(json.data(), qsizetype(json.size())));
     QGuiApplication::clipboard()->setMimeData(data);
     ShowCopiedNote(Str(desk::CopiedNote(view)));
 }
@@ -439,8 +448,8 @@ void TForm2::ShowCopiedNote(const QString& note) {
 
 void TForm2::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader&,
                                                         const TDrivingLicenseInfo& CardData) {
-    const desk::TLicenseView view = desk::MakeLicenseView(
-        CardData, FReferenceDate ? *FReferenceDate : LocalToday(), DateSeparator());
+    const desk::TLicenseView view =
+        desk::MakeLicenseView(CardData, ReferenceDate(), DateSeparator());
     // In the order the boxes have always been filled.
     for (const desk::TBox box : {desk::TBox::DRIVING_NO, desk::TBox::DRIVING_TYPE, desk::TBox::CID,
                                  desk::TBox::SEX, desk::TBox::BIRTHDATE, desk::TBox::OWNERNAME,

@@ -159,6 +159,8 @@ private:
     void SetUpAnchors();
     // Shows the gate's indicator text in Label4.
     void ShowIndicator();
+    // The date the checks judge by now.
+    TDate ReferenceDate() const;
     // The licence shown, as the boxes show it right after its swipe.
     desk::TLicenseView ShownLicense() const;
     void ShowCopiedNote(const QString& note);

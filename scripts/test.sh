@@ -4,7 +4,8 @@
 #      regional helper, decoder) under AddressSanitizer and UndefinedBehaviorSanitizer, then
 #      the fuzz targets (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it);
 #   2. build-windows (mingw-w64, Release): the Windows program's test programs, its zip and its
-#      installer under Wine (tests/windows/with-xvfb.sh: one X server, one Wine prefix);
+#      installer under Wine (tests/windows/with-xvfb.sh: one X server, one Wine prefix), the
+#      tests running beside the Release build, since under Wine they mostly wait;
 #   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
 #      its checks and its installation into a clean Debian 12 root. Ends with CTest's summary.
@@ -22,10 +23,12 @@ tolvik_stage "Debian packages" tolvik_install_packages debian-packages.txt debia
 # The clean-root test needs a Debian 12 minbase; making it (once, then cached) is mostly
 # waiting on downloads, so it goes on beside the builds. The test waits for it.
 mkdir -p "$tolvik_root/build"
+# What runs beside the stages ends with the command, whatever ends it.
+background=()
+trap 'kill "${background[@]}" 2>/dev/null || true' EXIT
 if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     "$tolvik_root/tests/package/debian-root.sh" >"$tolvik_root/build/clean-root-base.log" 2>&1 &
-    base_maker=$!
-    trap 'kill "$base_maker" 2>/dev/null || true' EXIT
+    background+=($!)
 fi
 
 sanitize_stage() {
@@ -49,15 +52,30 @@ tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanit
 
 # The Windows program, cross-built with mingw-w64: its test programs, the zip and the installer
 # under Wine, with one Wine prefix (made on first use) and one X server for the whole stage.
-windows_stage() {
-    tolvik_build_windows -DTOLVIK_WERROR=$werror
+tolvik_stage "Windows program: cross-build" tolvik_build_windows -DTOLVIK_WERROR=$werror
+
+# Under Wine the tests mostly wait (on Wine's window handling and its X server), so they run
+# beside the Release build, which keeps the cores busy meanwhile; their output follows it.
+windows_log=$tolvik_root/build-windows/tests-under-wine.log
+windows_tests() {
     "$tolvik_root/tests/windows/with-xvfb.sh" \
         ctest --test-dir "$tolvik_root/build-windows" --output-on-failure -j "$jobs"
 }
-tolvik_stage "Windows program: cross-build and tests under Wine" windows_stage
+windows_begun=$SECONDS
+windows_tests >"$windows_log" 2>&1 &
+windows_tester=$!
+background+=("$windows_tester")
 
 tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
     -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
+
+echo "== Windows program: tests under Wine (beside the Release build)"
+windows_status=0
+wait "$windows_tester" || windows_status=$?
+cat "$windows_log"
+echo "== Windows program: tests under Wine (beside the Release build): $((SECONDS - windows_begun)) s"
+[ "$windows_status" -eq 0 ] || exit "$windows_status"
+
 tolvik_stage "Whole suite and the Debian package" \
     ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs"
 echo "== All stages: $((SECONDS - started)) s"

@@ -13,6 +13,7 @@
 #include "tests/app/TestSupport.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -678,6 +679,11 @@ private slots:
                                u"ชาย\t15/05/1987\t2512\tชัยนาท"_s);
         QVERIFY(data->hasHtml());
         QVERIFY(data->html().contains(u"sdnum=\"1033;0;@\">1234567890123</td>"_s));
+        // The object tolvik-decode --checks writes for the same swipe on the same day (its
+        // recorded output for the sample swipe, first line).
+        QFile recorded(QStringLiteral(TOLVIK_TEST_DATA_DIR "/license-json.expected.jsonl"));
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        QCOMPARE(data->data(QStringLiteral("application/json")), recorded.readLine().trimmed());
         // Neither the shortcut nor the click typed anything or took the focus from the box.
         QCOMPARE(QApplication::focusWidget(), form->EdtSEX());
         QCOMPARE(form->EdtSEX()->text(), u"ชาย"_s);
