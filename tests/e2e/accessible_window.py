@@ -6,16 +6,35 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 
 def _descendants(node):
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
+    try:
+        count = node.get_child_count()
+    except GLib.GError:
+        return  # gone meanwhile
+    for index in range(count):
+        try:
+            child = node.get_child_at_index(index)
+        except GLib.GError:
+            continue
         if child is None:
             continue
         yield child
         yield from _descendants(child)
+
+
+def _each(nodes, read):
+    """read(node) for each node that still exists when it is read: the program shows, hides
+    and renames its labels all the time, and a node can be gone between two calls."""
+    values = []
+    for node in nodes:
+        try:
+            values.append(read(node))
+        except GLib.GError:
+            pass
+    return values
 
 
 def wait_for(condition, timeout, interval=0.05):
@@ -53,40 +72,49 @@ class AccessibleApplication:
 
     def edit_boxes(self):
         """The editable text boxes of the shown windows: {accessible name: text}."""
-        boxes = {}
-        for node in self.nodes():
+        def read(node):
             states = node.get_state_set()
-            if not states.contains(Atspi.StateType.EDITABLE):
-                continue
-            if not states.contains(Atspi.StateType.SHOWING):
-                continue
-            boxes[node.get_name()] = Atspi.Text.get_text(node, 0, -1)
-        return boxes
+            if (states.contains(Atspi.StateType.EDITABLE) and
+                    states.contains(Atspi.StateType.SHOWING)):
+                return node.get_name(), Atspi.Text.get_text(node, 0, -1)
+            return None
+        return dict(pair for pair in _each(self.nodes(), read) if pair)
 
     def edit_box_descriptions(self):
         """The accessible descriptions of the shown edit boxes: {accessible name: text}."""
-        return {node.get_name(): node.get_description() for node in self.nodes()
-                if node.get_state_set().contains(Atspi.StateType.EDITABLE)
-                and node.get_state_set().contains(Atspi.StateType.SHOWING)}
+        def read(node):
+            states = node.get_state_set()
+            if (states.contains(Atspi.StateType.EDITABLE) and
+                    states.contains(Atspi.StateType.SHOWING)):
+                return node.get_name(), node.get_description()
+            return None
+        return dict(pair for pair in _each(self.nodes(), read) if pair)
 
     def focused_name(self):
-        for node in self.nodes():
+        def read(node):
             if node.get_state_set().contains(Atspi.StateType.FOCUSED):
                 return node.get_name()
-        return None
+            return None
+        names = [name for name in _each(self.nodes(), read) if name is not None]
+        return names[0] if names else None
 
     def label_texts(self):
-        return [node.get_name() for node in self.nodes() if node.get_role() == Atspi.Role.LABEL]
+        return [name for name in _each(
+            self.nodes(),
+            lambda node: node.get_name() if node.get_role() == Atspi.Role.LABEL else None)
+            if name is not None]
 
     def edit_box_centre(self, name):
         """The screen position of the middle of the shown edit box of that name."""
-        for node in self.nodes():
+        def read(node):
             states = node.get_state_set()
             if (states.contains(Atspi.StateType.EDITABLE) and
                     states.contains(Atspi.StateType.SHOWING) and node.get_name() == name):
                 box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
                 return box.x + box.width // 2, box.y + box.height // 2
-        return None
+            return None
+        centres = [centre for centre in _each(self.nodes(), read) if centre]
+        return centres[0] if centres else None
 
     def window_extents(self):
         """x, y, width, height of the application's first window on the screen."""
