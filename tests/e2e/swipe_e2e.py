@@ -33,6 +33,7 @@ _here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, _here)
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
+from checks import check, failures  # noqa: E402
 from card_reader_keyboard import (KEY_C, KEY_LEFTCTRL, KEY_LEFTSHIFT,  # noqa: E402
                                   KEY_RIGHTSHIFT, KEY_TAB, CardReaderKeyboard, lock_group)
 from window_watcher import WindowWatcher  # noqa: E402
@@ -70,14 +71,6 @@ LAYOUTS = "us,th,de,fr"
 THAI, GERMAN, FRENCH = 1, 2, 3
 TIMEOUT = 30
 
-failures = []
-
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 def differences(boxes, expected):

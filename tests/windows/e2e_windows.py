@@ -30,6 +30,7 @@ _here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_here, "..", "e2e"))
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
+from checks import check, failures  # noqa: E402
 from card_reader_keyboard import (KEY_C, KEY_LEFTCTRL, KEY_LEFTSHIFT,  # noqa: E402
                                   CardReaderKeyboard, lock_group)
 from xsession import XSession  # noqa: E402
@@ -52,14 +53,6 @@ OTHER_PROGRAMS_TEXT = "another program's text"
 THAI_GROUP = 1
 TIMEOUT = 30
 
-failures = []
-
-
-def check(condition, message):
-    print(("ok   " if condition else "FAIL ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-    return condition
 
 
 class Wine:

@@ -13,16 +13,9 @@
 # whoever starts a run of tests ends it with `wineserver -k` (tests/windows/with-xvfb.sh does).
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-prefix=${WINEPREFIX:-$root/build-windows/wineprefix}
-if [ "${1:-}" = --prefix ]; then
-    prefix=$2
-    shift 2
-fi
-if [ $# -eq 0 ]; then
-    echo "usage: $0 [--prefix DIR] PROGRAM [ARGUMENTS...]" >&2
-    exit 2
-fi
+wine_prefix_usage=PROGRAM
+source "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$@"
+set -- "${args[@]}"
 
 export WINEPREFIX=$prefix
 export WINEARCH=win64

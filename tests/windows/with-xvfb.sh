@@ -10,16 +10,9 @@
 # The command's exit status is this script's.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-prefix=${WINEPREFIX:-$root/build-windows/wineprefix}
-if [ "${1:-}" = --prefix ]; then
-    prefix=$2
-    shift 2
-fi
-if [ $# -eq 0 ]; then
-    echo "usage: $0 [--prefix DIR] COMMAND [ARGUMENTS...]" >&2
-    exit 2
-fi
+wine_prefix_usage=COMMAND
+source "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$@"
+set -- "${args[@]}"
 
 stop_wine() {
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
