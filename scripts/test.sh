@@ -4,8 +4,8 @@
 #      regional helper, decoder) under AddressSanitizer and UndefinedBehaviorSanitizer, then
 #      the fuzz targets (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it);
 #   2. build-windows (mingw-w64, Release): the Windows program's test programs, its zip and its
-#      installer under Wine (tests/windows/with-xvfb.sh: one X server, one Wine prefix), the
-#      tests running beside the Release build, since under Wine they mostly wait;
+#      installer under Wine (tests/windows/with-xvfb.sh: one X server, one Wine prefix), made
+#      and run beside the sanitized tests, the fuzzing and the Release build;
 #   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
 #      its checks and its installation into a clean Debian 12 root. Ends with CTest's summary.
@@ -31,49 +31,54 @@ if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     background+=($!)
 fi
 
-sanitize_stage() {
+sanitize_build() {
     CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-sanitize" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_FUZZ=ON -DTOLVIK_WERROR=$werror \
         -DTOLVIK_FUZZ_SECONDS="${TOLVIK_FUZZ_SECONDS:-60}"
     cmake --build "$tolvik_root/build-sanitize" --target tolvik_sanitized_tests tolvik_fuzzers
+}
+sanitize_tests() {
     # Each test program runs whole, in one process: a process per test case costs more
     # under the sanitizers than the cases themselves.
     local program
-    for program in cardreader/cardreader_tests desk/desk_tests records/records_tests keymap/keymap_tests \
-        regional/regional_tests tools/tools_tests; do
+    for program in cardreader/cardreader_tests desk/desk_tests records/records_tests \
+        keymap/keymap_tests regional/regional_tests tools/tools_tests; do
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             "$tolvik_root/build-sanitize/tests/$program" --gtest_brief=1
     done
     ctest --test-dir "$tolvik_root/build-sanitize" --output-on-failure -L fuzz
 }
-tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
-    sanitize_stage
+tolvik_stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitize_build
 
-# The Windows program, cross-built with mingw-w64: its test programs, the zip and the installer
-# under Wine, with one Wine prefix (made on first use) and one X server for the whole stage.
-tolvik_stage "Windows program: cross-build" tolvik_build_windows -DTOLVIK_WERROR=$werror
-
-# Under Wine the tests mostly wait (on Wine's window handling and its X server), so they run
-# beside the Release build, which keeps the cores busy meanwhile; their output follows it.
-windows_log=$tolvik_root/build-windows/tests-under-wine.log
-windows_tests() {
-    "$tolvik_root/tests/windows/with-xvfb.sh" \
+# The Windows program, cross-built with mingw-w64, then its test programs, zip and installer
+# under Wine (one Wine prefix, made on first use, and one X server). It goes on beside the
+# stages that follow: the sanitized tests and the fuzzing keep one core busy at a time, and
+# under Wine the tests mostly wait (on Wine's window handling and its X server). Its output
+# and times are printed before the whole suite runs; a failure fails the command.
+mkdir -p "$tolvik_root/build-windows"
+windows_log=$tolvik_root/build-windows/windows-program.log
+windows_program() {
+    tolvik_stage "Windows program: cross-build" tolvik_build_windows -DTOLVIK_WERROR=$werror
+    tolvik_stage "Windows program: tests, zip and installer under Wine" \
+        "$tolvik_root/tests/windows/with-xvfb.sh" \
         ctest --test-dir "$tolvik_root/build-windows" --output-on-failure -j "$jobs"
 }
 windows_begun=$SECONDS
-windows_tests >"$windows_log" 2>&1 &
-windows_tester=$!
-background+=("$windows_tester")
+windows_program >"$windows_log" 2>&1 &
+windows_job=$!
+background+=("$windows_job")
 
+tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
+    sanitize_tests
 tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
     -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
 
-echo "== Windows program: tests under Wine (beside the Release build)"
+echo "== Windows program (beside the stages above)"
 windows_status=0
-wait "$windows_tester" || windows_status=$?
+wait "$windows_job" || windows_status=$?
 cat "$windows_log"
-echo "== Windows program: tests under Wine (beside the Release build): $((SECONDS - windows_begun)) s"
+echo "== Windows program (beside the stages above): $((SECONDS - windows_begun)) s"
 [ "$windows_status" -eq 0 ] || exit "$windows_status"
 
 tolvik_stage "Whole suite and the Debian package" \

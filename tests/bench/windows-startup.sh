@@ -7,7 +7,7 @@
 # Build first: cmake --build BUILD_DIR --target tolvik-reader windows_startup_floor
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=${1:-$here/../../build-windows}
+build=$(cd "${1:-$here/../../build-windows}" && pwd)
 # Debian's python3, which has python3-xlib.
 exec /usr/bin/python3 "$here/windows_startup_bench.py" \
     "$build/windows/tolvik-reader.exe" "$build/tests/windows/windows_startup_floor.exe" \
