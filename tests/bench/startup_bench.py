@@ -11,36 +11,20 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 # Run from the source tree: leave no compiled modules in it.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xhelpers"))
+_here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, _here)
+sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
-from Xlib import X, display as xdisplay  # noqa: E402
-from Xlib.protocol import event as xevent  # noqa: E402
-
-from window_watcher import WindowWatcher  # noqa: E402
+from window_start import milliseconds_to_window  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 RUNS = int(os.environ.get("TOLVIK_STARTUP_RUNS", "5"))
 TIME_TARGET = 1.3
 MEMORY_TARGET = 1.2
 TIMEOUT = 30
-
-
-def close_window(display_name, window_id):
-    connection = xdisplay.Display(display_name)
-    try:
-        window = connection.create_resource_object("window", window_id)
-        protocols = connection.intern_atom("WM_PROTOCOLS")
-        delete = connection.intern_atom("WM_DELETE_WINDOW")
-        message = xevent.ClientMessage(window=window, client_type=protocols,
-                                       data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(message, event_mask=0)
-        connection.sync()
-    finally:
-        connection.close()
 
 
 def time_figure(time_report, label):
@@ -54,29 +38,13 @@ def run_once(session, command):
     """Returns (milliseconds to the window mapped, peak RSS in KiB, CPU milliseconds of the
     whole run) of command, a program path and its arguments."""
     program = command[0]
-    display_name = session.env["DISPLAY"]
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as report, \
-            WindowWatcher(display_name) as watcher:
-        started = time.monotonic()
-        process = subprocess.Popen(["/usr/bin/time", "-v", "-o", report.name, *command],
-                                   env=session.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        try:
-            mapped = watcher.wait_for(lambda e: e.kind == "map" and not e.override_redirect,
-                                      TIMEOUT)
-            if mapped is None:
-                raise RuntimeError(f"{program} showed no window")
-            close_window(display_name, mapped.window)
-            if process.wait(timeout=TIMEOUT) != 0:
-                raise RuntimeError(f"{program} did not end normally")
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        milliseconds = milliseconds_to_window(
+            ["/usr/bin/time", "-v", "-o", report.name, *command], session.env, TIMEOUT, program)
         figures = report.read()
         cpu_seconds = (time_figure(figures, "User time (seconds)") +
                        time_figure(figures, "System time (seconds)"))
-        return ((mapped.when - started) * 1000.0,
+        return (milliseconds,
                 time_figure(figures, "Maximum resident set size (kbytes)"),
                 cpu_seconds * 1000.0)
 

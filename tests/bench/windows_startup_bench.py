@@ -11,7 +11,6 @@ import os
 import statistics
 import subprocess
 import sys
-import time
 
 # Run from the source tree: leave no compiled modules in it.
 sys.dont_write_bytecode = True
@@ -19,8 +18,7 @@ _here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, _here)
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
-from startup_bench import close_window  # noqa: E402
-from window_watcher import WindowWatcher  # noqa: E402
+from window_start import milliseconds_to_window  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 RUNS = 7
@@ -30,23 +28,7 @@ TIMEOUT = 60
 
 def run_once(env, program):
     """Milliseconds from the start of `wine program` to its window mapped."""
-    with WindowWatcher(env["DISPLAY"]) as watcher:
-        started = time.monotonic()
-        process = subprocess.Popen(["wine", program], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        try:
-            mapped = watcher.wait_for(lambda e: e.kind == "map" and not e.override_redirect,
-                                      TIMEOUT)
-            if mapped is None:
-                raise RuntimeError(f"{program} showed no window")
-            close_window(env["DISPLAY"], mapped.window)
-            if process.wait(timeout=TIMEOUT) != 0:
-                raise RuntimeError(f"{program} did not end normally")
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        return (mapped.when - started) * 1000.0
+    return milliseconds_to_window(["wine", program], env, TIMEOUT, program)
 
 
 def main(reader, floor, prefix):
