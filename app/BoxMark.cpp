@@ -11,7 +11,7 @@ void SetBoxMark(QLineEdit* box, TBoxMark mark, const QString& text) {
         box->setAccessibleDescription(QString());
         return;
     }
-    const QColor& color = mark == TBoxMark::Failure ? FailureFrameColor : CautionFrameColor;
+    const QColor color = ToQColor(*desk::MarkColour(mark));
     // The box's own style sheet: it wins over the application's style, which draws the frames
     // of all boxes alike, and keeps everything else the style gives the box.
     box->setStyleSheet(QStringLiteral("QLineEdit { border: %1px solid %2; }")
@@ -22,17 +22,8 @@ void SetBoxMark(QLineEdit* box, TBoxMark mark, const QString& text) {
 }
 
 QColor CheckTextColor(desk::TSeverity severity) {
-    switch (severity) {
-    case desk::TSeverity::Valid:
-        return ValidTextColor;
-    case desk::TSeverity::Caution:
-        return CautionFrameColor;
-    case desk::TSeverity::Failure:
-        return FailureTextColor;
-    case desk::TSeverity::Neutral:
-        break;
-    }
-    return {};
+    const std::optional<desk::TColour> colour = desk::VerdictColour(severity);
+    return colour ? ToQColor(*colour) : QColor();
 }
 
 QString CheckStyleSheet(desk::TSeverity severity) {

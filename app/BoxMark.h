@@ -1,6 +1,8 @@
 #pragma once
 
+#include "desk/BoxMark.h"
 #include "desk/LicenseView.h"
+#include "desk/Palette.h"
 
 #include <QColor>
 #include <QString>
@@ -9,23 +11,18 @@ class QLineEdit;
 
 namespace tolvik::app {
 
-// How strongly a box warns about what it shows.
-enum class TBoxMark {
-    None,
-    Caution, // amber: soon a problem (the licence expires this month)
-    Failure, // red: a check failed (invalid number, expired licence)
-};
+using desk::TBoxMark;
 
-// The colours of the warning frames: they stand out against the window's cobalt blue and the
-// plain light look alike.
-inline const QColor CautionFrameColor{0xff, 0xb0, 0x00};
-inline const QColor FailureFrameColor{0xff, 0x3b, 0x3b};
+constexpr QColor ToQColor(const desk::TColour& colour) {
+    return QColor(colour.Red, colour.Green, colour.Blue);
+}
+
+// The desk's colours of the warning frames and of the checks' verdicts.
+inline const QColor CautionFrameColor = ToQColor(desk::CautionFrameColour);
+inline const QColor FailureFrameColor = ToQColor(desk::FailureFrameColour);
+inline const QColor ValidTextColor = ToQColor(desk::ValidTextColour);
+inline const QColor FailureTextColor = ToQColor(desk::FailureTextColour);
 inline constexpr int MarkFrameWidth = 2;
-
-// The colours of the checks' verdicts beside the boxes, legible on the cobalt blue (amber is
-// the caution frame's).
-inline const QColor ValidTextColor{0x5e, 0xe0, 0x8c};
-inline const QColor FailureTextColor{0xff, 0x6b, 0x6b};
 
 // The colour of a verdict of that severity; an invalid colour for the window's own text colour
 // (neutral).

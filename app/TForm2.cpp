@@ -1,15 +1,11 @@
 #include "app/TForm2.h"
 
 #include "app/BoxMark.h"
-#include "app/BuildInfo.h"
 #include "app/FormFont.h"
 #include "app/TApplication.h"
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
-#include "cardreader/LicenseChecks.h"
-#include "cardreader/LocalToday.h"
-#include "desk/LicenseCopy.h"
-#include "records/LicenseJson.h"
+#include "desk/BoxMark.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
@@ -78,12 +74,9 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     AutoSizeLabels();
     CreateCheckLabels();
 
-    FNote = new QLabel(
-        QStringLiteral(TOLVIK_PROGRAM_NAME " " TOLVIK_VERSION " \u2014 free software, GNU GPL v3+"),
-        ui->StatusBar1);
+    FNote = new QLabel(ui->StatusBar1);
     FNote->setObjectName(QStringLiteral("StatusBar1Panel0"));
     FNote->setFont(QApplication::font());
-    FNote->setMinimumWidth(std::max(50, FNote->sizeHint().width()));
     ui->StatusBar1->addWidget(FNote);
     // Says for a while what was copied, in the note's place; screen readers read it.
     FCopiedNote = new QLabel(ui->StatusBar1);
@@ -93,11 +86,7 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     ui->StatusBar1->addWidget(FCopiedNote);
     FCopiedNoteTimer = new QTimer(this);
     FCopiedNoteTimer->setSingleShot(true);
-    FCopiedNoteTimer->setInterval(CopiedNoteMs);
-    connect(FCopiedNoteTimer, &QTimer::timeout, this, [this] {
-        FCopiedNote->hide();
-        FNote->show();
-    });
+    connect(FCopiedNoteTimer, &QTimer::timeout, this, [this] { FDesk.NoteTimeUp(); });
     SetUpAnchors();
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
@@ -178,7 +167,7 @@ QLabel* TForm2::CheckLabel(desk::TBox box) const {
 }
 
 QString TForm2::Label4Hint() const {
-    return QString::fromUtf16(Label4HintText);
+    return Str(Label4HintText);
 }
 
 THintWindow* TForm2::LayoutWarning() const {
@@ -271,26 +260,26 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm2::FormCreate() {
-    // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
-    FGate.SetLanguage(KeyboardLanguageName(QString()).toStdU16String());
-    ShowIndicator();
+    FDesk.FormCreate();
 }
 
-void TForm2::ShowIndicator() {
-    ui->Label4->setText(Str(FGate.IndicatorText()));
+void TForm2::ShowIndicator(const std::u16string& text) {
+    ui->Label4->setText(Str(text));
     AutoSizeIndicator();
 }
 
 void TForm2::EnableAnyLayout(const desk::TReaderKeyTable& readerKeys) {
-    FReaderKeys.emplace(readerKeys);
+    FDesk.EnableReaderKeys(readerKeys);
 }
 
 bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const {
     // Control, Mod1 (Alt) and Mod4 (Super): shortcuts and accelerators, never a reader's.
     constexpr uint16_t Shortcuts = 0x04 | 0x08 | 0x40;
     auto* edit = qobject_cast<QLineEdit*>(focusObject);
-    return FReaderKeys && edit != nullptr && edit->window() == this && (xState & Shortcuts) == 0 &&
-           xKeyCode >= EvdevToX && FReaderKeys->IsReaderKey(xKeyCode - EvdevToX);
+    const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
+    return readerKeys != nullptr && edit != nullptr && edit->window() == this &&
+           (xState & Shortcuts) == 0 && xKeyCode >= EvdevToX &&
+           readerKeys->IsReaderKey(xKeyCode - EvdevToX);
 }
 
 QObject* TForm2::RawKeyReceiver() const {
@@ -298,20 +287,18 @@ QObject* TForm2::RawKeyReceiver() const {
 }
 
 void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
-    if (!FReaderKeys || xKeyCode < EvdevToX) {
-        return;
-    }
-    const char16_t key = FReaderKeys->Key(xKeyCode - EvdevToX, press);
-    if (key == 0) {
-        return;
-    }
     // The key was read while an edit box had the focus: it is the capture's, wherever the
-    // focus is now. The layout's character shows in the box that has the focus now, if any.
-    const desk::TCaptureStep step = FCapture.ReaderKeyPress(key, FGate);
-    ShowCaptureStep(step);
+    // focus is now.
+    if (xKeyCode >= EvdevToX) {
+        FDesk.ReaderKey(xKeyCode - EvdevToX, press);
+    }
+}
+
+void TForm2::TypeIntoFocusedBox(char16_t character) {
+    // The box that has the focus now, if any.
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!step.Swallow && key != u'\r' && edit != nullptr && edit->window() == this) {
-        edit->insert(QString(QChar(key)));
+    if (edit != nullptr && edit->window() == this) {
+        edit->insert(QString(QChar(character)));
     }
 }
 
@@ -323,18 +310,20 @@ std::optional<bool> TForm2::ReaderKeyEvent(const QKeyEvent& event) {
         return std::nullopt;
     }
     const uint32_t evdev = code - EvdevToX;
-    if (!FReaderKeys->IsReaderKey(evdev)) {
+    const desk::TReaderKeys& readerKeys = *FDesk.ReaderKeys();
+    if (!readerKeys.IsReaderKey(evdev)) {
         return std::nullopt;
     }
     // The release goes with its press; a Shift key is left to Qt as well.
     ReaderKey(code, event.type() == QEvent::KeyPress);
-    return !FReaderKeys->IsShiftKey(evdev);
+    return !readerKeys.IsShiftKey(evdev);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
     // Keys held while the window loses the activation are released elsewhere.
-    if (event->type() == QEvent::WindowDeactivate && watched == this && FReaderKeys) {
-        FReaderKeys->ReleaseShift();
+    if (event->type() == QEvent::WindowDeactivate && watched == this && readerKeys != nullptr) {
+        readerKeys->ReleaseShift();
     }
     // A button's accelerator presses it without taking the focus from the edit box (Qt's own
     // handling would focus the button first, and the next swipe would then press it).
@@ -345,7 +334,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const bool keyRelease = event->type() == QEvent::KeyRelease;
-    if (event->type() != QEvent::KeyPress && !(keyRelease && FReaderKeys)) {
+    if (event->type() != QEvent::KeyPress && !(keyRelease && readerKeys != nullptr)) {
         return false;
     }
     // Only the window's own focused control: key events that travel on to the parents, and
@@ -355,15 +344,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-    if (FReaderKeys && qobject_cast<QLineEdit*>(widget) != nullptr) {
+    if (readerKeys != nullptr && qobject_cast<QLineEdit*>(widget) != nullptr) {
         if (const std::optional<bool> consumed = ReaderKeyEvent(*keyEvent)) {
             return *consumed;
         }
     }
     // A Shift released on a button: the reader's Shift goes with it.
-    if (FReaderKeys && keyRelease && keyEvent->nativeScanCode() >= EvdevToX &&
-        FReaderKeys->IsShiftKey(keyEvent->nativeScanCode() - EvdevToX)) {
-        FReaderKeys->Key(keyEvent->nativeScanCode() - EvdevToX, false);
+    if (readerKeys != nullptr && keyRelease && keyEvent->nativeScanCode() >= EvdevToX &&
+        readerKeys->IsShiftKey(keyEvent->nativeScanCode() - EvdevToX)) {
+        readerKeys->Key(keyEvent->nativeScanCode() - EvdevToX, false);
     }
     if (keyRelease) {
         return false;
@@ -388,89 +377,25 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm2::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
     const bool editFocused = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
-    const desk::TCaptureStep step = FCapture.FormKeyPress(Key, editFocused, FGate);
-    if (step.Swallow) {
+    if (!FDesk.FormKeyPress(Key, editFocused)) {
         Key = 0;
     }
-    ShowCaptureStep(step);
 }
 
-void TForm2::ShowCaptureStep(const desk::TCaptureStep& step) {
-    if (step.ClearFields) {
-        ClearFields();
-    }
-    if (step.Decoded) {
-        TolvikMagneticStripeReader1ReadCardSuccess(FCapture.TolvikMagneticStripeReader1(),
-                                                   FCapture.License());
-    }
-    ui->Button2->setEnabled(FCapture.LicenseShown());
-    if (step.Decoded && FCopyOnRead) {
-        CopyLicense();
-    }
-    if (!step.Error.empty()) {
-        // The application's error report, as for any error of a handler.
-        TApplication::ShowException(Str(step.Error));
-    }
+void TForm2::ShowBoxText(desk::TBox box, const std::u16string& text) {
+    Box(box)->setText(Str(text));
 }
 
-TDate TForm2::ReferenceDate() const {
-    return FReferenceDate ? *FReferenceDate : LocalToday();
-}
-
-desk::TLicenseView TForm2::ShownLicense() const {
-    return desk::MakeLicenseView(FCapture.License(), ReferenceDate(), DateSeparator());
-}
-
-void TForm2::CopyLicense() {
-    if (!FCapture.LicenseShown()) {
-        return;
-    }
-    const desk::TLicenseView view = ShownLicense();
-    const desk::TLicenseCopy copy = desk::MakeLicenseCopy(view);
-    const TLicenseChecks checks = CheckLicense(FCapture.License(), ReferenceDate());
-    const std::string json = LicenseJson(FCapture.License(), &checks);
-    auto* data = new QMimeData;
-    data->setText(Str(copy.Text));
-    data->setHtml(QString::fromUtf8(copy.Html));
-    data->setData(QStringLiteral("application/json"),
-                  QByteArray(json.data(), qsizetype(json.size())));
-    QGuiApplication::clipboard()->setMimeData(data);
-    ShowCopiedNote(Str(desk::CopiedNote(view)));
-}
-
-void TForm2::ShowCopiedNote(const QString& note) {
-    FCopiedNote->setText(note);
-    FCopiedNote->setAccessibleName(note);
-    FNote->hide();
-    FCopiedNote->show();
-    FCopiedNoteTimer->start();
-}
-
-void TForm2::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader&,
-                                                        const TDrivingLicenseInfo& CardData) {
-    const desk::TLicenseView view =
-        desk::MakeLicenseView(CardData, ReferenceDate(), DateSeparator());
-    // In the order the boxes have always been filled.
-    for (const desk::TBox box : {desk::TBox::DRIVING_NO, desk::TBox::DRIVING_TYPE, desk::TBox::CID,
-                                 desk::TBox::SEX, desk::TBox::BIRTHDATE, desk::TBox::OWNERNAME,
-                                 desk::TBox::ISSUE_BY, desk::TBox::EXPIRE_DATE}) {
-        Box(box)->setText(Str(view.Box(box)));
-    }
-    ShowChecks(view);
-}
-
-void TForm2::ShowChecks(const desk::TLicenseView& view) {
+void TForm2::ShowChecks(const std::vector<desk::TCheckView>& checks) {
     ClearChecks();
-    for (const desk::TCheckView& check : view.Checks) {
+    for (const desk::TCheckView& check : checks) {
         if (QLabel* label = CheckLabel(check.Box)) {
             label->setText(Str(check.Verdict));
             label->setAccessibleName(Str(check.Text));
             label->setStyleSheet(CheckStyleSheet(check.Severity));
             label->show();
         }
-        const TBoxMark mark = check.Severity == desk::TSeverity::Failure   ? TBoxMark::Failure
-                              : check.Severity == desk::TSeverity::Caution ? TBoxMark::Caution
-                                                                           : TBoxMark::None;
+        const TBoxMark mark = desk::BoxMarkOf(check.Severity);
         SetBoxMark(Box(check.Box), mark, mark == TBoxMark::None ? QString() : Str(check.Text));
     }
     PlaceCheckLabels();
@@ -487,16 +412,50 @@ void TForm2::ClearChecks() {
     PlaceCheckLabels();
 }
 
-void TForm2::ClearFields() {
-    ui->EdtCID->clear();
-    ui->EdtSEX->clear();
-    ui->EdtBIRTHDATE->clear();
-    ui->EdtOWNERNAME->clear();
-    ui->EdtEXPIRE_DATE->clear();
-    ui->EdtDRIVING_NO->clear();
-    ui->EdtDRIVING_TYPE->clear();
-    ui->EdtISSUE_BY->clear();
-    ClearChecks();
+void TForm2::ShowError(const std::u16string& text) {
+    // The application's error report, as for any error of a handler.
+    TApplication::ShowException(Str(text));
+}
+
+void TForm2::EnableCopy(bool enabled) {
+    ui->Button2->setEnabled(enabled);
+}
+
+bool TForm2::PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& json) {
+    auto* data = new QMimeData;
+    data->setText(Str(copy.Text));
+    data->setHtml(QString::fromUtf8(copy.Html));
+    data->setData(QStringLiteral("application/json"),
+                  QByteArray(json.data(), qsizetype(json.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+void TForm2::ShowNote(const std::u16string& note, bool idle) {
+    // What was copied shows in the idle note's place, in a label of its own that screen
+    // readers read.
+    QLabel* shown = idle ? FNote : FCopiedNote;
+    QLabel* hidden = idle ? FCopiedNote : FNote;
+    shown->setText(Str(note));
+    if (idle) {
+        FNote->setMinimumWidth(std::max(50, FNote->sizeHint().width()));
+    } else {
+        FCopiedNote->setAccessibleName(FCopiedNote->text());
+    }
+    hidden->hide();
+    shown->show();
+}
+
+void TForm2::StartNoteTimer(int ms) {
+    FCopiedNoteTimer->start(ms);
+}
+
+std::u16string TForm2::ActiveLanguageName() const {
+    return KeyboardLanguageName(QString()).toStdU16String();
+}
+
+std::u16string TForm2::DateSeparator() const {
+    return tolvik::DateSeparator();
 }
 
 QString TForm2::KeyboardLanguageName(const QString& layoutId) const {
@@ -511,22 +470,24 @@ void TForm2::InputLanguageChanged() {
         QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(active, &focusIn);
     }
-    const QString layoutId = FKeyboardLayout.ActiveLayoutId();
-    const bool thai = FGate.LanguageChanged(KeyboardLanguageName(layoutId).toStdU16String());
-    ShowIndicator();
-    if (thai) {
-        ShowLayoutWarning();
-    }
+    FDesk.InputLanguageChanged();
 }
 
 void TForm2::ShowLayoutWarning() {
+    ShowLayoutWarning(Label4Hint(), LayoutWarningMs);
+}
+
+void TForm2::FlashLayoutWarning(const std::u16string& text, int hideMs) {
+    ShowLayoutWarning(Str(text), hideMs);
+}
+
+void TForm2::ShowLayoutWarning(const QString& text, int hideMs) {
     auto* hint = new THintWindow(ui->Label4);
-    const QString text = Label4Hint();
     QRect rect = hint->CalcHintRect(THintWindow::MaxTextWidth, text);
-    // Window-outer coordinates plus the label's position, as the warning has always been placed.
+    // At the window's outer top left corner, moved by the label's position in the window.
     const QRect frame = frameGeometry();
     rect.translate(frame.left() + ui->Label4->x(), frame.top() + ui->Label4->y());
-    hint->ActivateHint(rect, text, LayoutWarningMs);
+    hint->ActivateHint(rect, text, hideMs);
     FLayoutWarning = hint;
 }
 

@@ -3,10 +3,11 @@
 #include "app/Anchoring.h"
 #include "app/platform/KeyboardLayout.h"
 #include "cardreader/MagneticStripeReader.h"
+#include "desk/FrontDesk.h"
+#include "desk/FrontDeskView.h"
 #include "desk/LayoutGate.h"
 #include "desk/LicenseView.h"
 #include "desk/ReaderKeys.h"
-#include "desk/SwipeCapture.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,15 +35,15 @@ class THintWindow;
 // The main window: collects the keystrokes of a swipe, hands them to the stripe reader on
 // Enter and shows the decoded licence in eight edit boxes, each check of the licence beside
 // the box it judges. Typing is accepted only while the keyboard indicator reads
-// "KBD: ENGLISH". What the window does with a key, and what it shows, the front-desk layer
-// decides; the window builds the widgets, turns Qt's events into the layer's calls and shows
-// what the layer says.
+// "KBD: ENGLISH". What the window does with a key, and what it shows, the front desk
+// decides (desk::TFrontDesk); the window builds the widgets, turns Qt's events into the
+// desk's calls and shows what the desk says (its desk::TFrontDeskView).
 //
 // With EnableAnyLayout, key events that carry an X key code are read as a card reader's keys
 // instead (the character the US layout gives the key, Shift taken from the Shift keys' own
 // presses and releases) and captured whatever the active layout; what the layout itself
 // would type still stays out of the boxes while it is not English.
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public desk::TFrontDeskView {
     Q_OBJECT
 
 public:
@@ -50,11 +51,9 @@ public:
     static constexpr int ClientHeight = 639;
     static constexpr int WindowFontPixels = 21;
     static constexpr int LabelFontPixels = 24;
-    // The hint pause of 500 ms plus 15.
-    static constexpr int LayoutWarningMs = 515;
+    static constexpr int LayoutWarningMs = desk::TFrontDesk::LayoutWarningMs;
     static constexpr std::u16string_view EnglishIndicator = desk::TLayoutGate::EnglishIndicator;
-    static constexpr const char16_t* Label4HintText =
-        u"Keyboard Layout is not English\r\nPlease change keyboard layout to English.";
+    static constexpr std::u16string_view Label4HintText = desk::TFrontDesk::LayoutWarningText;
 
     // The layout layer must outlive the window.
     explicit TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent = nullptr);
@@ -85,9 +84,9 @@ public:
     QLabel* CheckLabel(desk::TBox box) const;
 
     // The characters collected since the last Enter.
-    const std::u16string& RawTextFromCard() const { return FCapture.RawTextFromCard(); }
+    const std::u16string& RawTextFromCard() const { return FDesk.RawTextFromCard(); }
     TTolvikMagneticStripeReader& TolvikMagneticStripeReader1() {
-        return FCapture.TolvikMagneticStripeReader1();
+        return FDesk.TolvikMagneticStripeReader1();
     }
 
     // Label4's hint, shown only by ShowLayoutWarning.
@@ -99,7 +98,7 @@ public:
     // Reads the reader's keys from their X key codes from now on; the table must outlive the
     // window.
     void EnableAnyLayout(const desk::TReaderKeyTable& readerKeys);
-    bool AnyLayout() const { return FReaderKeys.has_value(); }
+    bool AnyLayout() const { return FDesk.ReaderKeys() != nullptr; }
 
     // Whether a raw X key belongs to the capture: a reader's key or a Shift key, pressed
     // without Control, Alt or Super while one of the window's edit boxes has the focus.
@@ -108,22 +107,37 @@ public:
     // stays the same whatever has the focus when they arrive.
     QObject* RawKeyReceiver() const;
 
-    void ClearFields();
+    void ClearFields() { FDesk.ClearFields(); }
 
     // Copies the licence shown, as text (one spreadsheet row), HTML and JSON; nothing, and
     // the clipboard as it was, while no licence is shown.
-    void CopyLicense();
+    void CopyLicense() { FDesk.CopyLicense(); }
     // Copies each decoded licence at once (--copy-on-read).
-    void SetCopyOnRead(bool copyOnRead) { FCopyOnRead = copyOnRead; }
+    void SetCopyOnRead(bool copyOnRead) { FDesk.SetCopyOnRead(copyOnRead); }
     // How long the status bar says what was copied.
-    static constexpr int CopiedNoteMs = 4000;
+    static constexpr int CopiedNoteMs = desk::TFrontDesk::CopiedNoteMs;
 
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
-    void SetReferenceDate(std::optional<TDate> date) { FReferenceDate = date; }
+    void SetReferenceDate(std::optional<TDate> date) { FDesk.SetReferenceDate(date); }
     QString KeyboardLanguageName(const QString& layoutId) const;
     void ShowLayoutWarning();
     void InputLanguageChanged();
+
+    // The window as the front desk's view.
+    void ShowBoxText(desk::TBox box, const std::u16string& text) override;
+    void ShowChecks(const std::vector<desk::TCheckView>& checks) override;
+    void ClearChecks() override;
+    void ShowError(const std::u16string& text) override;
+    void ShowIndicator(const std::u16string& text) override;
+    void FlashLayoutWarning(const std::u16string& text, int hideMs) override;
+    void EnableCopy(bool enabled) override;
+    bool PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& json) override;
+    void ShowNote(const std::u16string& note, bool idle) override;
+    void StartNoteTimer(int ms) override;
+    void TypeIntoFocusedBox(char16_t character) override;
+    std::u16string ActiveLanguageName() const override;
+    std::u16string DateSeparator() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,15 +149,11 @@ private:
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(QObject* Sender, char16_t& Key);
-    // Shows what the capture said: the boxes cleared, a decoded licence, the error box.
-    void ShowCaptureStep(const desk::TCaptureStep& step);
     // A key event of an edit box read as a reader's key: true to consume it, false to let it
     // pass, nothing when it is no reader key (it is then typed as before).
     std::optional<bool> ReaderKeyEvent(const QKeyEvent& event);
     // A reader's key press or release, by X key code, that belongs to the capture.
     void ReaderKey(uint32_t xKeyCode, bool press);
-    void TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader& Sender,
-                                                    const TDrivingLicenseInfo& CardData);
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -157,22 +167,10 @@ private:
     // Each check label as wide as its verdict, the box's text kept clear of it.
     void PlaceCheckLabels();
     void SetUpAnchors();
-    // Shows the gate's indicator text in Label4.
-    void ShowIndicator();
-    // The date the checks judge by now.
-    TDate ReferenceDate() const;
-    // The licence shown, as the boxes show it right after its swipe.
-    desk::TLicenseView ShownLicense() const;
-    void ShowCopiedNote(const QString& note);
-    // The checks of a decoded licence beside their boxes and as marks on the boxes.
-    void ShowChecks(const desk::TLicenseView& view);
-    void ClearChecks();
+    void ShowLayoutWarning(const QString& text, int hideMs);
 
     std::unique_ptr<Ui::TForm2> ui;
     platform::KeyboardLayout& FKeyboardLayout;
-    desk::TSwipeCapture FCapture;
-    desk::TLayoutGate FGate;
-    std::optional<desk::TReaderKeys> FReaderKeys;
     std::unique_ptr<TRawKeyReceiver> FRawKeyReceiver;
     std::array<QLineEdit*, desk::BoxCount> FBoxes{};
     std::array<QLabel*, desk::BoxCount> FCheckLabels{};
@@ -183,8 +181,7 @@ private:
     QLabel* FNote = nullptr;
     QLabel* FCopiedNote = nullptr;
     QTimer* FCopiedNoteTimer = nullptr;
-    bool FCopyOnRead = false;
-    std::optional<TDate> FReferenceDate;
+    desk::TFrontDesk FDesk{*this};
 };
 
 } // namespace tolvik::app

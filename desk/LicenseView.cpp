@@ -46,6 +46,11 @@ void AddCid(std::vector<TCheckView>& checks, TCidCheck cid) {
 
 TLicenseView MakeLicenseView(const TDrivingLicenseInfo& license, const TDate& today,
                              std::u16string_view dateSeparator) {
+    return MakeLicenseView(license, CheckLicense(license, today), dateSeparator);
+}
+
+TLicenseView MakeLicenseView(const TDrivingLicenseInfo& license, const TLicenseChecks& checks,
+                             std::u16string_view dateSeparator) {
     TLicenseView view;
     const auto set = [&view](TBox box, const std::u16string& text) {
         view.Boxes[static_cast<std::size_t>(box)] = text;
@@ -59,7 +64,6 @@ TLicenseView MakeLicenseView(const TDrivingLicenseInfo& license, const TDate& to
     set(TBox::EXPIRE_DATE, license.EXPIRE_DATE);
     set(TBox::ISSUE_BY, license.ISSUE_BY);
 
-    const TLicenseChecks checks = CheckLicense(license, today);
     AddAge(view.Checks, checks.Age);
     AddExpiry(view.Checks, checks.Expiry);
     AddCid(view.Checks, checks.Cid);

@@ -2,6 +2,7 @@
 
 #include "cardreader/Date.h"
 #include "cardreader/DrivingLicenseInfo.h"
+#include "cardreader/LicenseChecks.h"
 
 #include <array>
 #include <cstddef>
@@ -42,6 +43,10 @@ struct TLicenseView {
 // The boxes' texts (the birth date "dd/mm/yyyy" with the separator, the missing date as
 // 31/12/1899) and the licence's checks on the reference date today.
 TLicenseView MakeLicenseView(const TDrivingLicenseInfo& license, const TDate& today,
+                             std::u16string_view dateSeparator);
+// The same with the licence's checks made already (CheckLicense), for a caller that hands
+// them on too.
+TLicenseView MakeLicenseView(const TDrivingLicenseInfo& license, const TLicenseChecks& checks,
                              std::u16string_view dateSeparator);
 
 } // namespace tolvik::desk

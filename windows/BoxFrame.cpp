@@ -3,6 +3,7 @@
 #include "windows/CobaltXEMedia.h"
 
 #include <commctrl.h>
+#include <optional>
 
 namespace tolvik::windows {
 
@@ -90,13 +91,8 @@ TBoxMark TBoxFrame::Mark(HWND edit) {
 }
 
 COLORREF TBoxFrame::FrameColour(HWND edit) {
-    switch (Mark(edit)) {
-    case TBoxMark::Caution:
-        return cobalt::Caution;
-    case TBoxMark::Failure:
-        return cobalt::Failure;
-    case TBoxMark::None:
-        break;
+    if (const std::optional<desk::TColour> mark = desk::MarkColour(Mark(edit))) {
+        return ColourRef(*mark);
     }
     return GetFocus() == edit ? cobalt::EditFocusedBorder : cobalt::EditBorder;
 }

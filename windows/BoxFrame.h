@@ -1,15 +1,12 @@
 #pragma once
 
+#include "desk/BoxMark.h"
+
 #include <windows.h>
 
 namespace tolvik::windows {
 
-// How strongly a box warns about what it shows.
-enum class TBoxMark {
-    None,
-    Caution, // amber: soon a problem (the licence expires this month)
-    Failure, // red: a check failed (invalid number, expired licence)
-};
+using desk::TBoxMark;
 
 // The frame of an edit box in the style's colours, drawn along the inside of a box that has no
 // border of its own (a Thai face's line needs the whole height of the box): light blue,

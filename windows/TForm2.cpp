@@ -1,11 +1,9 @@
 #include "windows/TForm2.h"
 
-#include "cardreader/LicenseChecks.h"
-#include "cardreader/LocalToday.h"
+#include "desk/BoxMark.h"
 #include "desk/LicenseCopy.h"
-#include "records/LicenseJson.h"
+#include "desk/Palette.h"
 #include "windows/BoxFrame.h"
-#include "windows/BuildInfo.h"
 #include "windows/ButtonPainter.h"
 #include "windows/CheckLabel.h"
 #include "windows/Dpi.h"
@@ -101,23 +99,8 @@ int Unscale(int pixels, int dpi) {
 }
 
 COLORREF SeverityColour(TSeverity severity) {
-    switch (severity) {
-    case TSeverity::Valid:
-        return cobalt::ValidText;
-    case TSeverity::Caution:
-        return cobalt::Caution;
-    case TSeverity::Failure:
-        return cobalt::Failure;
-    case TSeverity::Neutral:
-        break;
-    }
-    return cobalt::WindowText;
-}
-
-TBoxMark MarkOf(TSeverity severity) {
-    return severity == TSeverity::Failure   ? TBoxMark::Failure
-           : severity == TSeverity::Caution ? TBoxMark::Caution
-                                            : TBoxMark::None;
+    const std::optional<desk::TColour> colour = desk::VerdictColour(severity);
+    return colour ? ColourRef(*colour) : cobalt::WindowText;
 }
 
 // Remembers which control had the focus when a button is pressed with the mouse.
@@ -150,9 +133,7 @@ void RegisterClassOnce(WNDPROC procedure) {
 
 TForm2::TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string dateSeparator)
     : FKeyboardLayout(keyboardLayout), FDateSeparator(std::move(dateSeparator)),
-      FTextFace(ThaiTextFace()), FSymbolFace(SymbolFace()),
-      FStatusNote(u"Tolvik Thai Driving License Reader " +
-                  FromUtf8(TOLVIK_WINDOWS_VERSION " \u2014 free software, GNU GPL v3+")) {
+      FTextFace(ThaiTextFace()), FSymbolFace(SymbolFace()) {
     RegisterClassOnce(&WindowProc);
     const std::u16string caption(Caption);
     FHandle = CreateWindowExW(FormExStyle, ClassName, Wide(caption), FormStyle, CW_USEDEFAULT,
@@ -235,8 +216,6 @@ void TForm2::CreateControls() {
                                   FHandle, nullptr, GetModuleHandleW(nullptr), nullptr);
     int parts[] = {-1};
     SendMessageW(FStatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
-    SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS,
-                 reinterpret_cast<LPARAM>(FStatusNote.c_str()));
     PaintInCobalt(FStatusBar1);
 
     for (std::size_t i = 0; i < desk::BoxCount; ++i) {
@@ -332,9 +311,17 @@ void TForm2::Show() {
 }
 
 void TForm2::FormCreate() {
-    // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
-    FGate.SetLanguage(KeyboardLanguageName(std::u16string()));
-    SetWindowText(FLabel4, FGate.IndicatorText());
+    FDesk.FormCreate();
+}
+
+std::u16string TForm2::ActiveLanguageName() const {
+    return KeyboardLanguageName(std::u16string());
+}
+
+void TForm2::ShowIndicator(const std::u16string& text) {
+    SetWindowText(FLabel4, text);
+    AutoSizeLabels();
+    LayOut();
 }
 
 std::u16string TForm2::KeyboardLanguageName(const std::u16string& layoutId) const {
@@ -348,29 +335,24 @@ void TForm2::InputLanguageChanged() {
         SendMessageW(active, WM_KILLFOCUS, 0, 0);
         SendMessageW(active, WM_SETFOCUS, 0, 0);
     }
-    const std::u16string layoutId = FKeyboardLayout.ActiveLayoutId();
-    const bool warn = FGate.LanguageChanged(KeyboardLanguageName(layoutId));
-    SetWindowText(FLabel4, FGate.IndicatorText());
-    AutoSizeLabels();
-    LayOut();
-    if (warn) {
-        ShowLayoutWarning();
-    }
+    FDesk.InputLanguageChanged();
 }
 
 void TForm2::ShowLayoutWarning() {
+    FlashLayoutWarning(std::u16string(Label4HintText), LayoutWarningMs);
+}
+
+void TForm2::FlashLayoutWarning(const std::u16string& text, int hideMs) {
     FLayoutWarning = std::make_unique<THintWindow>(FHandle, FFonts->Status());
-    const std::u16string text(Label4HintText);
     RECT rect = FLayoutWarning->CalcHintRect(Scale(THintWindow::MaxTextWidth, FDpi), text);
-    // The window's outer edges plus the label's position in the client area, as the warning
-    // has always been placed.
+    // At the window's outer top left corner, moved by the label's position in the client area.
     RECT frame;
     GetWindowRect(FHandle, &frame);
     RECT label;
     GetWindowRect(FLabel4, &label);
     MapWindowPoints(HWND_DESKTOP, FHandle, reinterpret_cast<POINT*>(&label), 2);
     OffsetRect(&rect, frame.left + label.left, frame.top + label.top);
-    FLayoutWarning->ActivateHint(rect, text, LayoutWarningMs);
+    FLayoutWarning->ActivateHint(rect, text, static_cast<UINT>(hideMs));
 }
 
 bool TForm2::IsBoxOfWindow(HWND control) const {
@@ -378,46 +360,18 @@ bool TForm2::IsBoxOfWindow(HWND control) const {
 }
 
 void TForm2::FormKeyPress(char16_t& Key) {
-    if (!ShowStep(FCapture.FormKeyPress(Key, IsBoxOfWindow(GetFocus()), FGate))) {
+    if (!FDesk.FormKeyPress(Key, IsBoxOfWindow(GetFocus()))) {
         Key = 0;
     }
 }
 
-bool TForm2::ShowStep(const desk::TCaptureStep& step) {
-    if (step.ClearFields) {
-        ClearFields();
-    }
-    if (step.Decoded) {
-        ShowLicense(FCapture.License());
-    }
-    EnableWindow(FButton2, FCapture.LicenseShown());
-    if (step.Decoded && FCopyOnRead) {
-        CopyLicense();
-    }
-    if (!step.Error.empty()) {
-        // The error leaves the key press: the character goes no further.
-        ShowException(step.Error);
-        return false;
-    }
-    return !step.Swallow;
+void TForm2::ShowBoxText(TBox box, const std::u16string& text) {
+    SetWindowText(Box(box), text);
 }
 
-TDate TForm2::Today() const {
-    return FReferenceDate ? *FReferenceDate : LocalToday();
-}
-
-void TForm2::ShowLicense(const TDrivingLicenseInfo& license) {
-    const desk::TLicenseView view = desk::MakeLicenseView(license, Today(), FDateSeparator);
-    for (TBox box : {TBox::DRIVING_NO, TBox::DRIVING_TYPE, TBox::CID, TBox::SEX, TBox::BIRTHDATE,
-                     TBox::OWNERNAME, TBox::ISSUE_BY, TBox::EXPIRE_DATE}) {
-        SetWindowText(Box(box), view.Boxes[Index(box)]);
-    }
-    ShowChecks(view);
-}
-
-void TForm2::ShowChecks(const desk::TLicenseView& view) {
+void TForm2::ShowChecks(const std::vector<desk::TCheckView>& checks) {
     ClearChecks();
-    for (const desk::TCheckView& check : view.Checks) {
+    for (const desk::TCheckView& check : checks) {
         const std::size_t i = Index(check.Box);
         if (FChecks[i] == nullptr) {
             continue;
@@ -425,7 +379,7 @@ void TForm2::ShowChecks(const desk::TLicenseView& view) {
         FChecks[i]->Show(check.Verdict, check.Text, SeverityColour(check.Severity));
         FToolTips->SetTip(FChecks[i]->Handle(), check.Text);
         FToolTips->SetTip(FBoxes[i], check.Text);
-        TBoxFrame::SetMark(FBoxes[i], MarkOf(check.Severity));
+        TBoxFrame::SetMark(FBoxes[i], desk::BoxMarkOf(check.Severity));
     }
 }
 
@@ -454,12 +408,8 @@ COLORREF TForm2::CheckColour(TBox box) const {
     return check != nullptr && !check->Verdict().empty() ? check->Colour() : cobalt::WindowText;
 }
 
-void TForm2::ClearFields() {
-    for (TBox box : {TBox::CID, TBox::SEX, TBox::BIRTHDATE, TBox::OWNERNAME, TBox::EXPIRE_DATE,
-                     TBox::DRIVING_NO, TBox::DRIVING_TYPE, TBox::ISSUE_BY}) {
-        SetWindowText(Box(box), u"");
-    }
-    ClearChecks();
+void TForm2::ShowError(const std::u16string& text) {
+    ShowException(text);
 }
 
 void TForm2::ShowException(const std::u16string& text) {
@@ -496,33 +446,26 @@ void TForm2::Button2Click() {
     CopyLicense();
 }
 
-void TForm2::CopyLicense() {
-    if (!FCapture.LicenseShown()) {
-        return;
-    }
-    const TDate today = Today();
-    const TDrivingLicenseInfo& license = FCapture.License();
-    const desk::TLicenseView view = desk::MakeLicenseView(license, today, FDateSeparator);
-    const desk::TLicenseCopy copy = desk::MakeLicenseCopy(view);
-    const TLicenseChecks checks = CheckLicense(license, today);
-    if (PutLicenseOnClipboard(FHandle, copy.Text, desk::WindowsClipboardHtml(copy.Html),
-                              LicenseJson(license, &checks))) {
-        ShowCopiedNote(desk::CopiedNote(view));
-    }
+void TForm2::EnableCopy(bool enabled) {
+    EnableWindow(FButton2, enabled);
 }
 
-void TForm2::ShowCopiedNote(const std::u16string& note) {
-    // In the note's place for a while; screen readers read a status bar's text.
+bool TForm2::PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& json) {
+    return PutLicenseOnClipboard(FHandle, copy.Text, desk::WindowsClipboardHtml(copy.Html), json);
+}
+
+void TForm2::ShowNote(const std::u16string& note, bool idle) {
+    if (idle) {
+        KillTimer(FHandle, CopiedNoteTimer);
+    }
+    // What was copied shows in the idle note's place; screen readers read a status bar's
+    // text.
     SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS, reinterpret_cast<LPARAM>(Wide(note)));
     InvalidateRect(FStatusBar1, nullptr, TRUE);
-    SetTimer(FHandle, CopiedNoteTimer, CopiedNoteMs, nullptr);
 }
 
-void TForm2::ShowStatusNote() {
-    KillTimer(FHandle, CopiedNoteTimer);
-    SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS,
-                 reinterpret_cast<LPARAM>(Wide(FStatusNote)));
-    InvalidateRect(FStatusBar1, nullptr, TRUE);
+void TForm2::StartNoteTimer(int ms) {
+    SetTimer(FHandle, CopiedNoteTimer, static_cast<UINT>(ms), nullptr);
 }
 
 std::u16string TForm2::StatusBarText() const {
@@ -586,7 +529,7 @@ bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
     if (!RegisterKeyboardRawInput(FHandle)) {
         return false;
     }
-    FReaderKeys = std::make_unique<desk::TReaderKeys>(usLayout);
+    FDesk.EnableReaderKeys(usLayout);
     return true;
 }
 
@@ -598,39 +541,37 @@ void TForm2::ReaderKeyInput(LPARAM rawInput) {
 }
 
 void TForm2::ReaderKey(const TRawKey& key) {
-    if (FReaderKeys == nullptr || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+    const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
+    if (readerKeys == nullptr || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
         return;
     }
-    // Shift is the reader's wherever the focus is in the window: set or cleared, never
-    // toggled (a held key repeats its presses without releases).
-    if (FReaderKeys->IsShiftKey(key.MakeCode)) {
-        FReaderKeys->Key(key.MakeCode, key.Press);
+    // Shift is the reader's wherever the focus is in the window.
+    if (readerKeys->IsShiftKey(key.MakeCode)) {
+        FDesk.ReaderKey(key.MakeCode, key.Press);
         return;
     }
-    HWND focus = GetFocus();
     const bool shortcut = ((GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_LWIN) |
                             GetKeyState(VK_RWIN)) &
                            0x8000) != 0;
-    if (!key.Press || !IsBoxOfWindow(focus) || shortcut ||
-        !FReaderKeys->IsReaderKey(key.MakeCode)) {
+    if (!key.Press || !IsBoxOfWindow(GetFocus()) || shortcut ||
+        !readerKeys->IsReaderKey(key.MakeCode)) {
         return;
     }
     // Decided now: the layout's own key-down of this key, which comes next, is dropped.
     ++FReadKeyDowns[key.MakeCode];
-    const char16_t character = FReaderKeys->Key(key.MakeCode, true);
-    if (character == 0) {
-        return;
-    }
-    // A reader's key is read whatever the layout; the box shows its character only as the
-    // layout's own typing would (while the gate is open). Enter only decodes.
-    if (ShowStep(FCapture.ReaderKeyPress(character, FGate)) && character != u'\r') {
+    FDesk.ReaderKey(key.MakeCode, true);
+}
+
+void TForm2::TypeIntoFocusedBox(char16_t character) {
+    HWND focus = GetFocus();
+    if (IsBoxOfWindow(focus)) {
         const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
         SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
     }
 }
 
 bool TForm2::SwallowsReadKey(const MSG& message) {
-    if (FReaderKeys == nullptr || message.message != WM_KEYDOWN) {
+    if (FDesk.ReaderKeys() == nullptr || message.message != WM_KEYDOWN) {
         return false;
     }
     const TRawKey key = KeyOfKeyMessage(message.message, message.lParam);
@@ -642,8 +583,8 @@ bool TForm2::SwallowsReadKey(const MSG& message) {
 }
 
 void TForm2::ForgetReaderKeys() {
-    if (FReaderKeys != nullptr) {
-        FReaderKeys->ReleaseShift();
+    if (desk::TReaderKeys* readerKeys = FDesk.ReaderKeys()) {
+        readerKeys->ReleaseShift();
     }
     FReadKeyDowns.fill(0);
 }
@@ -786,7 +727,8 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_TIMER:
         if (wParam == CopiedNoteTimer) {
-            ShowStatusNote();
+            KillTimer(FHandle, CopiedNoteTimer);
+            FDesk.NoteTimeUp();
             return 0;
         }
         break;

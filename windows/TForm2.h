@@ -1,10 +1,11 @@
 #pragma once
 
 #include "cardreader/Date.h"
+#include "desk/FrontDesk.h"
+#include "desk/FrontDeskView.h"
 #include "desk/LayoutGate.h"
 #include "desk/LicenseView.h"
 #include "desk/ReaderKeys.h"
-#include "desk/SwipeCapture.h"
 #include "windows/Anchoring.h"
 #include "windows/CheckLabel.h"
 #include "windows/CobaltXEMedia.h"
@@ -19,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <windows.h>
 
 namespace tolvik::windows {
@@ -26,22 +29,22 @@ namespace tolvik::windows {
 // The main window: collects the keystrokes of a swipe, hands them to the capture on Enter and
 // shows the decoded licence in eight edit boxes, with the checks of the licence inside the
 // boxes they concern, at their right end. Typing is accepted only while the keyboard indicator
-// reads "KBD: ENGLISH".
+// reads "KBD: ENGLISH". What the window does with a key, and what it shows, the front desk
+// decides (desk::TFrontDesk); the window makes the controls, turns its messages into the
+// desk's calls and shows what the desk says (its desk::TFrontDeskView).
 //
 // Key preview: the message loop hands every message to PreviewMessage before it translates
 // and dispatches it; a swallowed character never reaches the focused box.
-class TForm2 {
+class TForm2 : public desk::TFrontDeskView {
 public:
     static constexpr int ClientWidth = 736;
     static constexpr int ClientHeight = 639;
-    // The hint pause of 500 ms plus 15.
-    static constexpr UINT LayoutWarningMs = 515;
+    static constexpr UINT LayoutWarningMs = desk::TFrontDesk::LayoutWarningMs;
     static constexpr const char16_t* Caption = u"โปรแกรมอ่านข้อมูลใบขับขี่รถยนต์ ชนิดแถบแม่เหล็ก";
-    static constexpr const char16_t* Label4HintText =
-        u"Keyboard Layout is not English\r\nPlease change keyboard layout to English.";
+    static constexpr std::u16string_view Label4HintText = desk::TFrontDesk::LayoutWarningText;
     static constexpr const wchar_t* ClassName = L"TForm2";
     // How long the status bar says what was copied.
-    static constexpr UINT CopiedNoteMs = 4000;
+    static constexpr UINT CopiedNoteMs = desk::TFrontDesk::CopiedNoteMs;
     static constexpr UINT_PTR CopiedNoteTimer = 1;
 
     // Shows an error's text in a box owned by the window and returns once it is dismissed.
@@ -52,7 +55,7 @@ public:
     // The layout service must outlive the window. The window is created hidden and centred
     // on the monitor, its controls scaled to the monitor's resolution.
     TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string dateSeparator);
-    ~TForm2();
+    ~TForm2() override;
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;
 
@@ -66,16 +69,16 @@ public:
     // Reads the reader's keys from Raw Input from now on (--any-layout); the table must
     // outlive the window. False when the system gives no Raw Input.
     bool EnableAnyLayout(const desk::TReaderKeyTable& usLayout);
-    bool AnyLayout() const { return FReaderKeys != nullptr; }
+    bool AnyLayout() const { return FDesk.ReaderKeys() != nullptr; }
     // --any-layout: one key as Raw Input reports it (WM_INPUT hands each key here).
     void ReaderKey(const TRawKey& key);
 
     void SetErrorBox(TErrorBox errorBox) { FErrorBox = std::move(errorBox); }
     void SetOnAboutShown(TAboutShown aboutShown) { FOnAboutShown = std::move(aboutShown); }
     // The date the checks judge by; none (the default): today's local date at each swipe.
-    void SetReferenceDate(std::optional<TDate> date) { FReferenceDate = date; }
+    void SetReferenceDate(std::optional<TDate> date) { FDesk.SetReferenceDate(date); }
     // Copies each decoded licence at once (--copy-on-read).
-    void SetCopyOnRead(bool copyOnRead) { FCopyOnRead = copyOnRead; }
+    void SetCopyOnRead(bool copyOnRead) { FDesk.SetCopyOnRead(copyOnRead); }
 
     HWND Handle() const { return FHandle; }
     HWND Label1() const { return FLabel1; }
@@ -106,20 +109,36 @@ public:
     // The controls in tab order.
     const std::array<HWND, 11>& TabOrder() const { return FTabOrder; }
 
-    const desk::TSwipeCapture& Capture() const { return FCapture; }
-    const desk::TLayoutGate& Gate() const { return FGate; }
+    const desk::TSwipeCapture& Capture() const { return FDesk.Capture(); }
+    const desk::TLayoutGate& Gate() const { return FDesk.Gate(); }
     // The last layout warning, while it is on screen.
     HWND LayoutWarning() const { return FLayoutWarning ? FLayoutWarning->Handle() : nullptr; }
-    const std::u16string& StatusNote() const { return FStatusNote; }
+    // The status bar's idle note.
+    static std::u16string StatusNote() { return desk::TFrontDesk::IdleNote(); }
     // What the status bar shows now: the note, or for a while what was copied.
     std::u16string StatusBarText() const;
 
-    void ClearFields();
+    void ClearFields() { FDesk.ClearFields(); }
     // The licence shown to the clipboard, as text, HTML and JSON at once, and the status bar
     // says so; nothing while no licence is shown.
-    void CopyLicense();
+    void CopyLicense() { FDesk.CopyLicense(); }
     std::u16string KeyboardLanguageName(const std::u16string& layoutId) const;
     void ShowLayoutWarning();
+
+    // The window as the front desk's view.
+    void ShowBoxText(desk::TBox box, const std::u16string& text) override;
+    void ShowChecks(const std::vector<desk::TCheckView>& checks) override;
+    void ClearChecks() override;
+    void ShowError(const std::u16string& text) override;
+    void ShowIndicator(const std::u16string& text) override;
+    void FlashLayoutWarning(const std::u16string& text, int hideMs) override;
+    void EnableCopy(bool enabled) override;
+    bool PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& json) override;
+    void ShowNote(const std::u16string& note, bool idle) override;
+    void StartNoteTimer(int ms) override;
+    void TypeIntoFocusedBox(char16_t character) override;
+    std::u16string ActiveLanguageName() const override;
+    std::u16string DateSeparator() const override { return FDateSeparator; }
 
 private:
     static std::size_t Index(desk::TBox box) { return static_cast<std::size_t>(box); }
@@ -138,20 +157,11 @@ private:
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(char16_t& Key);
-    // The outcome of one step of the capture shown: the boxes emptied, the licence or the
-    // error. False when the character is to be swallowed.
-    bool ShowStep(const desk::TCaptureStep& step);
     void InputLanguageChanged();
-    TDate Today() const;
-    void ShowLicense(const TDrivingLicenseInfo& license);
-    void ShowChecks(const desk::TLicenseView& view);
-    void ClearChecks();
     void Button1Click();
     void Button2Click();
     void Button3Click();
     void Click(HWND button);
-    void ShowCopiedNote(const std::u16string& note);
-    void ShowStatusNote();
 
     bool IsBoxOfWindow(HWND control) const;
     bool IsButton(HWND control) const {
@@ -167,15 +177,10 @@ private:
 
     const TKeyboardLayoutService& FKeyboardLayout;
     std::u16string FDateSeparator;
-    desk::TSwipeCapture FCapture;
-    desk::TLayoutGate FGate;
-    std::unique_ptr<desk::TReaderKeys> FReaderKeys;
     // Presses read from Raw Input whose own key-down message has not come yet, by make code.
     std::array<unsigned, desk::EvdevKeyCount> FReadKeyDowns{};
     TErrorBox FErrorBox;
     TAboutShown FOnAboutShown;
-    std::optional<TDate> FReferenceDate;
-    bool FCopyOnRead = false;
 
     HWND FHandle = nullptr;
     HWND FLabel1 = nullptr;
@@ -203,7 +208,7 @@ private:
     TCobaltBrushes FBrushes;
     std::unique_ptr<TToolTips> FToolTips;
     std::unique_ptr<THintWindow> FLayoutWarning;
-    std::u16string FStatusNote;
+    desk::TFrontDesk FDesk{*this};
 };
 
 } // namespace tolvik::windows

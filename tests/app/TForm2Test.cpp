@@ -242,7 +242,8 @@ private slots:
         const auto* note =
             form->StatusBar1()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
         QVERIFY(note != nullptr);
-        QCOMPARE(note->text(), QStringLiteral("tolvik-reader " TOLVIK_VERSION
+        // The product's full name, as the Windows program's status bar says it.
+        QCOMPARE(note->text(), QStringLiteral("Tolvik Thai Driving License Reader " TOLVIK_VERSION
                                               " \u2014 free software, GNU GPL v3+"));
         QVERIFY(note->width() >= 50);
     }

@@ -195,7 +195,7 @@ TEST_P(Checks, ShowInTheirBoxesInTheirColoursNamedAndTippedByTheirWholeText) {
 INSTANTIATE_TEST_SUITE_P(ReferenceDates, Checks,
                          ::testing::Values(CheckCase{{2025, 6, 1},
                                                      desk::SCidInvalidVerdict,
-                                                     cobalt::Failure,
+                                                     cobalt::FailureText,
                                                      TBoxMark::Failure,
                                                      desk::SExpiryValidVerdict,
                                                      cobalt::ValidText,
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(ReferenceDates, Checks,
                                                      cobalt::ValidText,
                                                      TBoxMark::None,
                                                      desk::SExpiredVerdict,
-                                                     cobalt::Failure,
+                                                     cobalt::FailureText,
                                                      TBoxMark::Failure,
                                                      true}));
 

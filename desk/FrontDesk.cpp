@@ -1,0 +1,136 @@
+#include "desk/FrontDesk.h"
+
+#include "cardreader/LicenseChecks.h"
+#include "cardreader/LocalToday.h"
+#include "desk/FrontDeskView.h"
+#include "records/LicenseJson.h"
+
+#include <string_view>
+
+namespace tolvik::desk {
+
+namespace {
+
+// A fixed order, the same in every window, so that what assistive tools hear of a swipe's
+// change is the same in each: the number and type first, the name after the birth date.
+constexpr TBox FillOrder[] = {TBox::DRIVING_NO, TBox::DRIVING_TYPE, TBox::CID,
+                              TBox::SEX,        TBox::BIRTHDATE,    TBox::OWNERNAME,
+                              TBox::ISSUE_BY,   TBox::EXPIRE_DATE};
+constexpr TBox ClearOrder[] = {TBox::CID,          TBox::SEX,         TBox::BIRTHDATE,
+                               TBox::OWNERNAME,    TBox::EXPIRE_DATE, TBox::DRIVING_NO,
+                               TBox::DRIVING_TYPE, TBox::ISSUE_BY};
+
+} // namespace
+
+std::u16string TFrontDesk::IdleNote() {
+    constexpr std::string_view version = TOLVIK_VERSION;
+    return u"Tolvik Thai Driving License Reader " + std::u16string(version.begin(), version.end()) +
+           u" \u2014 free software, GNU GPL v3+";
+}
+
+TFrontDesk::TFrontDesk(TFrontDeskView& view) : FView(view) {}
+
+void TFrontDesk::FormCreate() {
+    // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
+    FGate.SetLanguage(FView.ActiveLanguageName());
+    ShowIndicator();
+    FView.ShowNote(IdleNote(), true);
+    FView.EnableCopy(FShown.has_value());
+}
+
+void TFrontDesk::ShowIndicator() {
+    FView.ShowIndicator(FGate.IndicatorText());
+}
+
+bool TFrontDesk::FormKeyPress(char16_t key, bool editFocused) {
+    return ShowCaptureStep(FCapture.FormKeyPress(key, editFocused, FGate));
+}
+
+void TFrontDesk::EnableReaderKeys(const TReaderKeyTable& usLayout) {
+    FReaderKeys.emplace(usLayout);
+}
+
+void TFrontDesk::ReaderKey(uint32_t evdevCode, bool press) {
+    if (!FReaderKeys) {
+        return;
+    }
+    const char16_t key = FReaderKeys->Key(evdevCode, press);
+    if (key == 0) {
+        return;
+    }
+    // Enter only decodes; it types nothing into a box.
+    if (ShowCaptureStep(FCapture.ReaderKeyPress(key, FGate)) && key != u'\r') {
+        FView.TypeIntoFocusedBox(key);
+    }
+}
+
+bool TFrontDesk::ShowCaptureStep(const TCaptureStep& step) {
+    if (step.ClearFields) {
+        ClearFields();
+    }
+    if (step.Decoded) {
+        TolvikMagneticStripeReader1ReadCardSuccess(FCapture.TolvikMagneticStripeReader1(),
+                                                   FCapture.License());
+    }
+    FView.EnableCopy(FShown.has_value());
+    if (step.Decoded && FCopyOnRead) {
+        CopyLicense();
+    }
+    if (!step.Error.empty()) {
+        // The error leaves the key press: the character goes no further.
+        FView.ShowError(step.Error);
+        return false;
+    }
+    return !step.Swallow;
+}
+
+void TFrontDesk::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader&,
+                                                            const TDrivingLicenseInfo& CardData) {
+    // The checks once per swipe: what the boxes show, what Copy hands on and its JSON all
+    // judge by the same day.
+    const TLicenseChecks checks = CheckLicense(CardData, ReferenceDate());
+    TLicenseView view = MakeLicenseView(CardData, checks, FView.DateSeparator());
+    TLicenseCopy copy = MakeLicenseCopy(view);
+    FShown = TShown{std::move(view), std::move(copy), LicenseJson(CardData, &checks)};
+    for (const TBox box : FillOrder) {
+        FView.ShowBoxText(box, FShown->View.Box(box));
+    }
+    FView.ShowChecks(FShown->View.Checks);
+}
+
+void TFrontDesk::ClearFields() {
+    FShown.reset();
+    for (const TBox box : ClearOrder) {
+        FView.ShowBoxText(box, std::u16string());
+    }
+    FView.ClearChecks();
+    FView.EnableCopy(false);
+}
+
+void TFrontDesk::CopyLicense() {
+    if (!FShown) {
+        return;
+    }
+    if (FView.PutOnClipboard(FShown->Copy, FShown->Json)) {
+        FView.ShowNote(CopiedNote(FShown->View), false);
+        FView.StartNoteTimer(CopiedNoteMs);
+    }
+}
+
+void TFrontDesk::NoteTimeUp() {
+    FView.ShowNote(IdleNote(), true);
+}
+
+void TFrontDesk::InputLanguageChanged() {
+    const bool thai = FGate.LanguageChanged(FView.ActiveLanguageName());
+    ShowIndicator();
+    if (thai) {
+        FView.FlashLayoutWarning(std::u16string(LayoutWarningText), LayoutWarningMs);
+    }
+}
+
+TDate TFrontDesk::ReferenceDate() const {
+    return FReferenceDate ? *FReferenceDate : LocalToday();
+}
+
+} // namespace tolvik::desk

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "cardreader/Date.h"
+#include "desk/LayoutGate.h"
+#include "desk/LicenseCopy.h"
+#include "desk/LicenseView.h"
+#include "desk/ReaderKeys.h"
+#include "desk/SwipeCapture.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvik::desk {
+
+class TFrontDeskView;
+
+// The front desk: what the main window does and shows, decided once for every window. It
+// owns the capture of a swipe, the layout gate, the reader's keys, the licence shown (its
+// view, checks and copy made once per swipe), Copy and --copy-on-read, the status bar's note
+// and its time, and the layout warning; the window (a TFrontDeskView) turns its toolkit's
+// events into these calls and shows what it is told.
+class TFrontDesk {
+public:
+    // The hint pause of 500 ms plus 15: the warning goes as a hint would.
+    static constexpr int LayoutWarningMs = 515;
+    // How long the status bar says what was copied.
+    static constexpr int CopiedNoteMs = 4000;
+    static constexpr std::u16string_view LayoutWarningText =
+        u"Keyboard Layout is not English\r\nPlease change keyboard layout to English.";
+    // The status bar's note while nothing else is said: the product's full name.
+    static std::u16string IdleNote();
+
+    // The view must outlive the desk.
+    explicit TFrontDesk(TFrontDeskView& view);
+    TFrontDesk(const TFrontDesk&) = delete;
+    TFrontDesk& operator=(const TFrontDesk&) = delete;
+
+    // The window is built: the indicator for the active layout, the idle note, Copy disabled.
+    void FormCreate();
+
+    // One character typed by the toolkit. editFocused: one of the window's edit boxes has
+    // the focus. False when the character is to go no further: swallowed by the gate, or
+    // its swipe ended in the error box.
+    [[nodiscard]] bool FormKeyPress(char16_t key, bool editFocused);
+
+    // From now on a card reader's keys are read by their key codes (TReaderKeys); the table
+    // must outlive the desk.
+    void EnableReaderKeys(const TReaderKeyTable& usLayout);
+    // The reader's keys, while they are read by key code; else null.
+    TReaderKeys* ReaderKeys() { return FReaderKeys ? &*FReaderKeys : nullptr; }
+    const TReaderKeys* ReaderKeys() const { return FReaderKeys ? &*FReaderKeys : nullptr; }
+    // A swipe's key from a device, by evdev code, press or release: the window's key events
+    // that belong to the capture, or a reader read apart from the focus. A Shift key sets
+    // the reader's Shift; a reader's character is captured whatever the layout and, as the
+    // layout's own typing would, typed into the focused box while the gate is open.
+    void ReaderKey(uint32_t evdevCode, bool press);
+
+    // The input language changed (each notification counts, changed or not): the indicator,
+    // and the warning for Thai.
+    void InputLanguageChanged();
+
+    // The eight boxes and their checks emptied.
+    void ClearFields();
+    // The licence shown to the clipboard, and the status bar says so for CopiedNoteMs;
+    // nothing, and the clipboard as it was, while no licence is shown.
+    void CopyLicense();
+    // Copies each decoded licence at once (--copy-on-read).
+    void SetCopyOnRead(bool copyOnRead) { FCopyOnRead = copyOnRead; }
+    // The copied note's time is up: the idle note again.
+    void NoteTimeUp();
+
+    // The date the checks judge by; none (the default): today's local date at each swipe.
+    void SetReferenceDate(std::optional<TDate> date) { FReferenceDate = date; }
+    TDate ReferenceDate() const;
+
+    const TSwipeCapture& Capture() const { return FCapture; }
+    TTolvikMagneticStripeReader& TolvikMagneticStripeReader1() {
+        return FCapture.TolvikMagneticStripeReader1();
+    }
+    const std::u16string& RawTextFromCard() const { return FCapture.RawTextFromCard(); }
+    const TLayoutGate& Gate() const { return FGate; }
+    // The licence shown, as its swipe showed it; null while none is.
+    const TLicenseView* ShownLicense() const { return FShown ? &FShown->View : nullptr; }
+
+private:
+    // What the boxes show of one decoded licence, made once at its swipe.
+    struct TShown {
+        TLicenseView View;
+        TLicenseCopy Copy;
+        std::string Json;
+    };
+
+    // Shows what the capture said; false when the key is to go no further.
+    bool ShowCaptureStep(const TCaptureStep& step);
+    void TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader& Sender,
+                                                    const TDrivingLicenseInfo& CardData);
+    void ShowIndicator();
+
+    TFrontDeskView& FView;
+    TSwipeCapture FCapture;
+    TLayoutGate FGate;
+    std::optional<TReaderKeys> FReaderKeys;
+    std::optional<TShown> FShown;
+    std::optional<TDate> FReferenceDate;
+    bool FCopyOnRead = false;
+};
+
+} // namespace tolvik::desk

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "desk/LicenseCopy.h"
+#include "desk/LicenseView.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvik::desk {
+
+// What the front desk asks of a window: each call shows one thing or reports one state, and
+// how is the toolkit's. The desk decides what to show and when (TFrontDesk); a window derives
+// from this, turns its events into the desk's calls and draws.
+class TFrontDeskView {
+public:
+    virtual ~TFrontDeskView() = default;
+
+    // One box's text (empty: the box is cleared).
+    virtual void ShowBoxText(TBox box, const std::u16string& text) = 0;
+    // The checks of the licence shown, beside their boxes and as marks on them (BoxMarkOf);
+    // any checks shown before go.
+    virtual void ShowChecks(const std::vector<TCheckView>& checks) = 0;
+    virtual void ClearChecks() = 0;
+    // The error box, owned by the window; returns once it is dismissed.
+    virtual void ShowError(const std::u16string& text) = 0;
+    // The keyboard indicator's text.
+    virtual void ShowIndicator(const std::u16string& text) = 0;
+    // The layout warning at the indicator, hidden again after hideMs.
+    virtual void FlashLayoutWarning(const std::u16string& text, int hideMs) = 0;
+    virtual void EnableCopy(bool enabled) = 0;
+    // The licence on the clipboard in every format the toolkit offers; false when the
+    // clipboard could not be had.
+    virtual bool PutOnClipboard(const TLicenseCopy& copy, const std::string& json) = 0;
+    // The status bar's text: the idle note, or for a while what was copied. The window
+    // calls TFrontDesk::NoteTimeUp once ms have passed after StartNoteTimer (a new start
+    // restarts the time).
+    virtual void ShowNote(const std::u16string& note, bool idle) = 0;
+    virtual void StartNoteTimer(int ms) = 0;
+    // A reader's character typed into the focused edit box, if one of the window's has the
+    // focus (the reader's keys are read by key code, not typed by the toolkit).
+    virtual void TypeIntoFocusedBox(char16_t character) = 0;
+
+    // The English name of the active keyboard layout's language.
+    virtual std::u16string ActiveLanguageName() const = 0;
+    // The user's date separator, for the birth date.
+    virtual std::u16string DateSeparator() const = 0;
+};
+
+} // namespace tolvik::desk

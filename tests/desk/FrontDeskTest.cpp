@@ -1,0 +1,338 @@
+// The front desk on a fake window: what it shows for each key, swipe, layout change and copy.
+
+#include "desk/FrontDesk.h"
+
+#include "cardreader/LicenseCheckTexts.h"
+#include "desk/CheckVerdicts.h"
+#include "tests/cardreader/TestSupport.h"
+#include "tests/desk/FakeDeskView.h"
+#include "tests/desk/UsKeys.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace tolvik;
+using desk::TBox;
+using desk::TFrontDesk;
+using test::FakeDeskView;
+
+namespace {
+
+const std::u16string Good = test::ExampleSwipe;
+const std::u16string ImpossibleBirthDateSwipe =
+    u"%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?\r";
+
+// The sample swipe with another identification number, expiry and birth date.
+std::u16string SwipeWith(std::u16string_view cid, std::u16string_view expiry,
+                         std::u16string_view birth) {
+    return u"%^DOE$JOHN$MR.^^?;600764" + std::u16string(cid) + u"=" + std::u16string(expiry) +
+           std::u16string(birth) + u"?+1100 1 12345678 10000?\r";
+}
+
+constexpr TDate CheckDay{2026, 12, 16};
+
+const std::array<std::u16string, desk::BoxCount> GoodShown = {
+    u"12345678", u"ผู้ขับรถส่วนบุคคลชนิดที่ 1", u"1234567890123", u"MR. JOHN DOE",
+    u"ชาย",      u"15/05/1987",         u"2512",          u"ชัยนาท"};
+const std::array<std::u16string, desk::BoxCount> NothingShown{};
+
+// What the keys typed went on to the box: false for each one the desk stopped.
+std::vector<bool> Type(TFrontDesk& desk, std::u16string_view text, bool editFocused = true) {
+    std::vector<bool> passed;
+    for (const char16_t c : text) {
+        passed.push_back(desk.FormKeyPress(c, editFocused));
+    }
+    return passed;
+}
+
+bool Called(const FakeDeskView& view, const std::string& call) {
+    return std::find(view.Calls.begin(), view.Calls.end(), call) != view.Calls.end();
+}
+
+class FrontDeskTest : public testing::Test {
+protected:
+    FakeDeskView view;
+    TFrontDesk desk{view};
+
+    void SetUp() override {
+        desk.SetReferenceDate(CheckDay);
+        desk.FormCreate();
+    }
+};
+
+TEST(FrontDesk, IdleNoteIsTheProductsFullName) {
+    EXPECT_EQ(TFrontDesk::IdleNote(),
+              u"Tolvik Thai Driving License Reader 1.0.0.0 \u2014 free software, GNU GPL v3+");
+}
+
+// At start-up the window asks for the English name of the active layout; no warning then,
+// not even for Thai.
+TEST(FrontDesk, StartUpShowsTheIndicatorTheIdleNoteAndNoCopy) {
+    for (const auto& [language, indicator] :
+         {std::pair{u"English", u"KBD: ENGLISH"}, std::pair{u"Thai", u"KBD: THAI"},
+          std::pair{u"Norwegian Bokmål", u"KBD: NORWEGIAN BOKMåL"}, std::pair{u"", u"KBD: "}}) {
+        FakeDeskView view;
+        view.Language = language;
+        TFrontDesk desk(view);
+        desk.FormCreate();
+        EXPECT_EQ(view.Indicator, indicator);
+        EXPECT_EQ(view.Note, TFrontDesk::IdleNote());
+        EXPECT_TRUE(view.NoteIdle);
+        EXPECT_FALSE(view.CopyEnabled);
+        EXPECT_TRUE(view.Warnings.empty());
+    }
+}
+
+// Enter shows the eight boxes, then the checks, then Copy is enabled; the keys themselves
+// pass on to the box.
+TEST_F(FrontDeskTest, SwipeShowsTheBoxesThenTheChecksThenEnablesCopy) {
+    const std::vector<bool> passed = Type(desk, Good.substr(0, Good.size() - 1));
+    EXPECT_TRUE(std::all_of(passed.begin(), passed.end(), [](bool p) { return p; }));
+    view.Forget();
+    EXPECT_TRUE(desk.FormKeyPress(u'\r', true));
+    EXPECT_EQ(view.Boxes, GoodShown);
+    EXPECT_EQ(view.BoxOrder, (std::vector<TBox>{TBox::DRIVING_NO, TBox::DRIVING_TYPE, TBox::CID,
+                                                TBox::SEX, TBox::BIRTHDATE, TBox::OWNERNAME,
+                                                TBox::ISSUE_BY, TBox::EXPIRE_DATE}));
+    std::vector<std::string> expected(8, "box");
+    expected.insert(expected.end(), {"checks", "copy enabled"});
+    EXPECT_EQ(view.Calls, expected);
+    EXPECT_EQ(view.Checks, desk::MakeLicenseView(desk.Capture().License(), CheckDay, u"/").Checks);
+    ASSERT_NE(desk.ShownLicense(), nullptr);
+    EXPECT_EQ(desk.ShownLicense()->Boxes, GoodShown);
+    EXPECT_TRUE(desk.RawTextFromCard().empty());
+}
+
+TEST_F(FrontDeskTest, BirthDateUsesTheUsersDateSeparator) {
+    view.Separator = u".";
+    Type(desk, Good);
+    EXPECT_EQ(view.Boxes[size_t(TBox::BIRTHDATE)], u"15.05.1987");
+}
+
+// Until told otherwise the desk judges by today: the sample licence ran out at the end of 2025.
+TEST(FrontDesk, ChecksJudgeByTodayByDefault) {
+    FakeDeskView view;
+    TFrontDesk desk(view);
+    desk.FormCreate();
+    Type(desk, Good);
+    const auto expiry = std::find_if(view.Checks.begin(), view.Checks.end(),
+                                     [](const auto& c) { return c.Box == TBox::EXPIRE_DATE; });
+    ASSERT_NE(expiry, view.Checks.end());
+    EXPECT_EQ(expiry->Text, SExpired);
+}
+
+// A "%" starts a new swipe: boxes and checks are emptied, Copy disabled, and what was
+// collected before it dropped.
+TEST_F(FrontDeskTest, PercentClearsTheBoxesAndTheChecksAndDisablesCopy) {
+    Type(desk, Good);
+    view.Forget();
+    Type(desk, u"AB%");
+    EXPECT_EQ(desk.RawTextFromCard(), u"%");
+    EXPECT_EQ(view.Boxes, NothingShown);
+    EXPECT_TRUE(view.Checks.empty());
+    EXPECT_FALSE(view.CopyEnabled);
+    EXPECT_EQ(desk.ShownLicense(), nullptr);
+    EXPECT_EQ(view.BoxOrder,
+              (std::vector<TBox>{TBox::CID, TBox::SEX, TBox::BIRTHDATE, TBox::OWNERNAME,
+                                 TBox::EXPIRE_DATE, TBox::DRIVING_NO, TBox::DRIVING_TYPE,
+                                 TBox::ISSUE_BY}));
+    // The next licence gets its own checks.
+    Type(desk, SwipeWith(u"1112034563562", u"2701", u"20051216").substr(1));
+    ASSERT_EQ(view.Checks.size(), 3u);
+    EXPECT_EQ(view.Checks[0].Verdict, u"อายุ 21 ปี, Age 21");
+    EXPECT_EQ(view.Checks[2].Verdict, desk::SCidValidVerdict);
+}
+
+// While the layout is not English every key vanishes; back on English the next swipe shows.
+TEST_F(FrontDeskTest, KeysVanishWhileTheLayoutIsNotEnglish) {
+    for (const std::u16string_view language : {u"Thai", u"German", u""}) {
+        view.Language = language;
+        desk.InputLanguageChanged();
+        const std::vector<bool> passed = Type(desk, Good);
+        EXPECT_TRUE(std::none_of(passed.begin(), passed.end(), [](bool p) { return p; }));
+        EXPECT_EQ(view.Boxes, NothingShown);
+        EXPECT_FALSE(view.CopyEnabled);
+        EXPECT_TRUE(desk.RawTextFromCard().empty());
+    }
+    view.Language = u"English";
+    desk.InputLanguageChanged();
+    Type(desk, Good);
+    EXPECT_EQ(view.Boxes, GoodShown);
+}
+
+// No edit box has the focus (a button): the keys go their normal way, nothing is captured.
+TEST_F(FrontDeskTest, KeysWithoutAnEditBoxFocusedAreNotCaptured) {
+    const std::vector<bool> passed = Type(desk, Good, false);
+    EXPECT_TRUE(std::all_of(passed.begin(), passed.end(), [](bool p) { return p; }));
+    EXPECT_EQ(view.Boxes, NothingShown);
+    EXPECT_TRUE(desk.RawTextFromCard().empty());
+}
+
+// The error box ends the key press: its Enter goes no further. The boxes keep what the "%"
+// left, and the next swipe decodes.
+TEST_F(FrontDeskTest, ImpossibleCardShowsTheErrorAndStopsItsKey) {
+    Type(desk, ImpossibleBirthDateSwipe.substr(0, ImpossibleBirthDateSwipe.size() - 1));
+    view.Forget();
+    EXPECT_FALSE(desk.FormKeyPress(u'\r', true));
+    EXPECT_EQ(view.Errors, std::vector<std::u16string>{u"Invalid argument to date encode"});
+    EXPECT_EQ(view.Calls.back(), "error");
+    EXPECT_EQ(view.Boxes, NothingShown);
+    EXPECT_FALSE(view.CopyEnabled);
+    EXPECT_TRUE(desk.RawTextFromCard().empty());
+    Type(desk, Good);
+    EXPECT_EQ(view.Boxes, GoodShown);
+    EXPECT_EQ(view.Errors.size(), 1u);
+}
+
+// A swipe that does not decode leaves what is shown as it is, and Copy still copies it.
+TEST_F(FrontDeskTest, FailedSwipeLeavesTheLicenseShown) {
+    Type(desk, Good);
+    const std::vector<desk::TCheckView> checks = view.Checks;
+    for (const std::u16string& failing : {Good.substr(1), std::u16string(u"abc\r")}) {
+        view.Forget();
+        Type(desk, failing);
+        EXPECT_FALSE(Called(view, "box"));
+        EXPECT_EQ(view.Checks, checks);
+        EXPECT_TRUE(view.CopyEnabled);
+    }
+    desk.CopyLicense();
+    ASSERT_TRUE(view.Clipboard.has_value());
+    EXPECT_TRUE(view.Clipboard->Text.starts_with(u"12345678\t"));
+}
+
+// Copy hands on the row, its HTML table and the JSON tolvik-decode --checks writes for the
+// same swipe on the same day; the status bar says so for a while, then the idle note returns.
+TEST_F(FrontDeskTest, CopyPutsTheLicenseOnTheClipboardAndSaysSo) {
+    Type(desk, Good);
+    desk.CopyLicense();
+    ASSERT_TRUE(view.Clipboard.has_value());
+    EXPECT_EQ(view.Clipboard->Text, u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\tMR. JOHN DOE\t"
+                                    u"ชาย\t15/05/1987\t2512\tชัยนาท");
+    EXPECT_NE(view.Clipboard->Html.find("sdnum=\"1033;0;@\">1234567890123</td>"),
+              std::string::npos);
+    std::ifstream recorded(TOLVIK_TEST_DATA_DIR "/license-json.expected.jsonl");
+    std::string firstLine;
+    ASSERT_TRUE(std::getline(recorded, firstLine));
+    EXPECT_EQ(view.ClipboardJson, firstLine);
+    EXPECT_EQ(view.Note, u"คัดลอกแล้ว, Copied: MR. JOHN DOE 12345678");
+    EXPECT_FALSE(view.NoteIdle);
+    EXPECT_EQ(view.NoteTimer, TFrontDesk::CopiedNoteMs);
+    EXPECT_EQ(TFrontDesk::CopiedNoteMs, 4000);
+    desk.NoteTimeUp();
+    EXPECT_EQ(view.Note, TFrontDesk::IdleNote());
+    EXPECT_TRUE(view.NoteIdle);
+}
+
+// What Copy hands on is what the swipe showed, judged on the swipe's day.
+TEST_F(FrontDeskTest, CopyHandsOnWhatTheSwipeShowed) {
+    Type(desk, SwipeWith(u"1112034563562", u"2612", u"20051217"));
+    desk.CopyLicense();
+    const std::string json = view.ClipboardJson;
+    EXPECT_NE(json.find("\"age\":20"), std::string::npos) << json;
+    desk.SetReferenceDate(TDate{2027, 1, 1});
+    view.Separator = u".";
+    view.Clipboard.reset();
+    desk.CopyLicense();
+    EXPECT_EQ(view.ClipboardJson, json);
+    EXPECT_NE(view.Clipboard->Text.find(u"\t17/12/2005\t"), std::u16string::npos);
+}
+
+// No licence shown, nothing copied: the clipboard is not touched, the status bar says nothing.
+TEST_F(FrontDeskTest, NothingIsCopiedWhileNoLicenseIsShown) {
+    const auto nothingCopied = [this](const char* when) {
+        view.Forget();
+        desk.CopyLicense();
+        EXPECT_FALSE(Called(view, "clipboard")) << when;
+        EXPECT_TRUE(view.NoteIdle) << when;
+        EXPECT_FALSE(view.CopyEnabled) << when;
+    };
+    nothingCopied("before the first swipe");
+    Type(desk, Good);
+    Type(desk, u"%");
+    nothingCopied("after a percent sign");
+    Type(desk, u"abc\r");
+    nothingCopied("after a swipe that did not decode");
+    Type(desk, ImpossibleBirthDateSwipe);
+    nothingCopied("after an impossible birth date");
+}
+
+// A clipboard another program holds: nothing is said to have been copied.
+TEST_F(FrontDeskTest, RefusedClipboardShowsNoNote) {
+    view.ClipboardRefuses = true;
+    Type(desk, Good);
+    desk.CopyLicense();
+    EXPECT_TRUE(view.NoteIdle);
+    EXPECT_FALSE(view.NoteTimer.has_value());
+}
+
+// --copy-on-read: each decoded licence goes to the clipboard once it is shown; a swipe that
+// does not decode copies nothing.
+TEST_F(FrontDeskTest, CopyOnReadCopiesEachDecodedLicense) {
+    desk.SetCopyOnRead(true);
+    Type(desk, SwipeWith(u"1112034563562", u"2701", u"20051216"));
+    ASSERT_TRUE(view.Clipboard.has_value());
+    EXPECT_NE(view.Clipboard->Text.find(u"\t1112034563562\t"), std::u16string::npos);
+    EXPECT_FALSE(view.NoteIdle);
+    const auto checks = std::find(view.Calls.begin(), view.Calls.end(), "checks");
+    EXPECT_LT(checks, std::find(view.Calls.begin(), view.Calls.end(), "clipboard"));
+    view.Forget();
+    Type(desk, u"%abc\r");
+    EXPECT_FALSE(Called(view, "clipboard"));
+    // Without the option nothing is copied by itself.
+    FakeDeskView plainView;
+    TFrontDesk plain(plainView);
+    plain.FormCreate();
+    Type(plain, Good);
+    EXPECT_FALSE(Called(plainView, "clipboard"));
+}
+
+// Each notification sets the indicator; each one naming Thai flashes the warning again.
+TEST_F(FrontDeskTest, LayoutChangesSetTheIndicatorAndThaiWarns) {
+    struct Case {
+        std::u16string_view language;
+        std::u16string_view indicator;
+        bool warns;
+    };
+    for (const Case& c : {Case{u"Thai", u"KBD: THAI", true}, Case{u"Thai", u"KBD: THAI", true},
+                          Case{u"German", u"KBD: GERMAN", false},
+                          Case{u"English", u"KBD: ENGLISH", false}, Case{u"", u"KBD: ", false}}) {
+        view.Language = c.language;
+        view.Warnings.clear();
+        desk.InputLanguageChanged();
+        EXPECT_EQ(view.Indicator, c.indicator);
+        ASSERT_EQ(view.Warnings.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_EQ(view.Warnings[0].first,
+                      u"Keyboard Layout is not English\r\nPlease change keyboard layout to "
+                      u"English.");
+            EXPECT_EQ(view.Warnings[0].second, 515);
+        }
+    }
+}
+
+// A reader's keys by key code: captured whatever the layout, typed into the box only as the
+// layout's own typing would be (English); Enter only decodes.
+TEST_F(FrontDeskTest, ReaderKeysAreCapturedUnderAnyLayout) {
+    const desk::TReaderKeyTable table = test::UsKeyTable();
+    for (const std::u16string_view language : {u"English", u"Thai"}) {
+        FakeDeskView view;
+        view.Language = language;
+        TFrontDesk desk(view);
+        desk.FormCreate();
+        // Not read by key code until told.
+        desk.ReaderKey(test::Enter, true);
+        EXPECT_EQ(desk.ReaderKeys(), nullptr);
+        desk.EnableReaderKeys(table);
+        for (const test::KeyEvent& key : test::ReaderTyping(table, Good)) {
+            desk.ReaderKey(key.code, key.press);
+        }
+        EXPECT_EQ(view.Boxes, GoodShown);
+        EXPECT_EQ(view.Typed, language == u"English" ? Good.substr(0, Good.size() - 1) : u"");
+        EXPECT_FALSE(desk.ReaderKeys()->Shifted());
+    }
+}
+
+} // namespace
