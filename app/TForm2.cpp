@@ -241,16 +241,20 @@ void TForm2::AutoSizeIndicator() {
 }
 
 void TForm2::SetUpAnchors() {
-    const int edges = TAnchor::Left | TAnchor::Top | TAnchor::Right;
-    FAnchoring.Add(ui->Label1, edges);
-    FAnchoring.Add(ui->Label4, TAnchor::Top | TAnchor::Right);
-    for (QLineEdit* edit : FBoxes) {
-        FAnchoring.Add(edit, edges);
+    // The anchors of the design; the geometries are the form's, as laid out.
+    namespace form = desk::form;
+    const auto add = [this](QWidget* control, const desk::TControlDesign& design) {
+        FAnchoring.Add(control, static_cast<int>(design.Anchors));
+    };
+    add(ui->Label1, form::Label1);
+    add(ui->Label4, form::Label4);
+    for (const desk::TBoxDesign& row : form::Boxes) {
+        add(Box(row.Box), row.Edit);
     }
-    FAnchoring.Add(ui->Button1, TAnchor::Right | TAnchor::Bottom);
-    FAnchoring.Add(ui->Button3, TAnchor::Left | TAnchor::Bottom);
-    FAnchoring.Add(ui->Button2, TAnchor::Left | TAnchor::Bottom);
-    FAnchoring.Add(ui->StatusBar1, TAnchor::Left | TAnchor::Right | TAnchor::Bottom);
+    add(ui->Button1, form::Button1);
+    add(ui->Button3, form::Button3);
+    add(ui->Button2, form::Button2);
+    add(ui->StatusBar1, form::StatusBar1);
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {

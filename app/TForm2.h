@@ -3,6 +3,7 @@
 #include "app/Anchoring.h"
 #include "app/platform/KeyboardLayout.h"
 #include "cardreader/MagneticStripeReader.h"
+#include "desk/FormDesign.h"
 #include "desk/FrontDesk.h"
 #include "desk/FrontDeskView.h"
 #include "desk/LayoutGate.h"
@@ -47,10 +48,10 @@ class TForm2 : public QWidget, public desk::TFrontDeskView {
     Q_OBJECT
 
 public:
-    static constexpr int ClientWidth = 736;
-    static constexpr int ClientHeight = 639;
-    static constexpr int WindowFontPixels = 21;
-    static constexpr int LabelFontPixels = 24;
+    static constexpr int ClientWidth = desk::form::ClientSize.Width;
+    static constexpr int ClientHeight = desk::form::ClientSize.Height;
+    static constexpr int WindowFontPixels = desk::form::WindowFontPixels;
+    static constexpr int LabelFontPixels = desk::form::LabelFontPixels;
     static constexpr int LayoutWarningMs = desk::TFrontDesk::LayoutWarningMs;
     static constexpr std::u16string_view EnglishIndicator = desk::TLayoutGate::EnglishIndicator;
     static constexpr std::u16string_view Label4HintText = desk::TFrontDesk::LayoutWarningText;

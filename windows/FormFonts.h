@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/FormDesign.h"
+
 #include <string>
 #include <windows.h>
 
@@ -9,8 +11,8 @@ namespace tolvik::windows {
 // labels' 24 pixels and the status bar's, all in a face that holds Thai.
 class TFormFonts {
 public:
-    static constexpr int WindowPixels = 21;
-    static constexpr int LabelPixels = 24;
+    static constexpr int WindowPixels = desk::form::WindowFontPixels;
+    static constexpr int LabelPixels = desk::form::LabelFontPixels;
     static constexpr int StatusPixels = 13;
 
     TFormFonts(const std::u16string& face, int dpi);

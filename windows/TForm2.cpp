@@ -39,47 +39,21 @@ constexpr UINT_PTR ButtonSubclassId = 0x427574; // "But"
 // The boxes' text margins, left and right.
 constexpr int BoxTextMargin = 4;
 
-// A box with its label as laid out (96-dpi units): the label 30 pixels above the box.
-struct TRow {
-    TBox Box;
-    const char16_t* Label;
-    int LabelTop;
-    int LabelWidth;
-};
+namespace form = desk::form;
 
-constexpr TRow Rows[] = {
-    {TBox::DRIVING_NO, u"เลขที่ใบอนุญาต, NO", 38, 144},
-    {TBox::DRIVING_TYPE, u"ชนิดใบอนุญาต, Type", 103, 150},
-    {TBox::CID, u"เลขประจำตัวประชาชน , Identification Number", 168, 333},
-    {TBox::OWNERNAME, u"ชื่อ, Name", 233, 77},
-    {TBox::SEX, u"เพศ, Gender", 298, 96},
-    {TBox::BIRTHDATE, u"วันเกิด, Date of Birth (DD/MM/YYYY)", 363, 285},
-    {TBox::EXPIRE_DATE, u"วันหมดอายุ (Expire date YYMM)", 428, 244},
-    {TBox::ISSUE_BY, u"นายทะเบียนจังหวัด, Issued", 493, 186},
-};
-constexpr int BoxLeft = 23;
-constexpr int BoxOffset = 30;
-constexpr int BoxWidth = 695;
-constexpr int BoxHeight = 29;
-constexpr int LabelHeight = 24;
-constexpr RECT Label1Design{0, 0, 736, 24};
-constexpr RECT Label4Design{590, 30, 590 + 114, 30 + 21};
-constexpr RECT Button1Design{618, 572, 618 + 100, 572 + 30};
-constexpr RECT Button3Design{23, 572, 23 + 75, 572 + 30};
-constexpr RECT Button2Design{110, 572, 110 + 100, 572 + 30};
+constexpr RECT Design(const desk::TRect& rect) {
+    return {rect.Left, rect.Top, rect.Right, rect.Bottom};
+}
 
 // The boxes whose checks are shown inside them.
 bool HasCheck(TBox box) {
     return box == TBox::CID || box == TBox::BIRTHDATE || box == TBox::EXPIRE_DATE;
 }
 
-RECT LabelDesign(const TRow& row, int width, int height) {
-    return {BoxLeft, row.LabelTop, BoxLeft + width, row.LabelTop + height};
-}
-
-RECT BoxDesign(const TRow& row) {
-    const int top = row.LabelTop + BoxOffset;
-    return {BoxLeft, top, BoxLeft + BoxWidth, top + BoxHeight};
+// A box's label at its design place, grown to width and height.
+RECT LabelDesign(const desk::TBoxDesign& row, int width, int height) {
+    const desk::TRect& label = row.Label.Geometry;
+    return {label.Left, label.Top, label.Left + width, label.Top + height};
 }
 
 // The text's size in a font, in pixels.
@@ -170,44 +144,36 @@ TForm2::~TForm2() {
     }
 }
 
-HWND TForm2::AddControl(const wchar_t* windowClass, const char16_t* text, DWORD style, int id,
-                        const RECT& design, unsigned anchors) {
-    const std::u16string caption(text != nullptr ? text : u"");
+HWND TForm2::AddControl(const wchar_t* windowClass, const desk::TControlDesign& design, DWORD style,
+                        int id) {
+    const std::u16string caption(design.Caption);
     HWND control = CreateWindowExW(0, windowClass, Wide(caption), WS_CHILD | WS_VISIBLE | style, 0,
                                    0, 0, 0, FHandle, reinterpret_cast<HMENU>(INT_PTR{id}),
                                    GetModuleHandleW(nullptr), nullptr);
-    FAnchoring.Add(control, design, anchors);
+    FAnchoring.Add(control, Design(design.Geometry), design.Anchors);
     return control;
 }
 
 void TForm2::CreateControls() {
     // Created in the order of the window's z-order: each label right before its box, so that
     // screen readers name every box by its label.
-    FLabel1 = AddControl(L"STATIC", u"Tolvik Thai Driving License Reader Version Alpha.",
-                         SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0, Label1Design,
-                         AnchorLeft | AnchorTop | AnchorRight);
-    FLabel4 = AddControl(L"STATIC", desk::TLayoutGate::EnglishIndicator.data(),
-                         SS_LEFT | SS_NOPREFIX, 0, Label4Design, AnchorTop | AnchorRight);
+    FLabel1 = AddControl(L"STATIC", form::Label1, SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0);
+    FLabel4 = AddControl(L"STATIC", form::Label4, SS_LEFT | SS_NOPREFIX, 0);
     int id = FirstBoxId;
-    for (const TRow& row : Rows) {
+    for (const desk::TBoxDesign& row : form::Boxes) {
         const std::size_t i = Index(row.Box);
-        FLabels[i] =
-            AddControl(L"STATIC", row.Label, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0,
-                       LabelDesign(row, row.LabelWidth, LabelHeight), AnchorLeft | AnchorTop);
-        FBoxes[i] = AddControl(L"EDIT", nullptr, WS_TABSTOP | ES_AUTOHSCROLL, id++, BoxDesign(row),
-                               AnchorLeft | AnchorTop | AnchorRight);
+        FLabels[i] = AddControl(L"STATIC", row.Label, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0);
+        FBoxes[i] = AddControl(L"EDIT", row.Edit, WS_TABSTOP | ES_AUTOHSCROLL, id++);
         TBoxFrame::Attach(FBoxes[i]);
         if (HasCheck(row.Box)) {
             FChecks[i] = std::make_unique<TCheckLabel>(FBoxes[i], BoxTextMargin);
         }
     }
-    FButton1 = AddControl(L"BUTTON", u"E&xit", WS_TABSTOP | BS_OWNERDRAW, Button1Id, Button1Design,
-                          AnchorRight | AnchorBottom);
-    FButton3 = AddControl(L"BUTTON", u"&About", WS_TABSTOP | BS_OWNERDRAW, Button3Id, Button3Design,
-                          AnchorLeft | AnchorBottom);
+    FButton1 = AddControl(L"BUTTON", form::Button1, WS_TABSTOP | BS_OWNERDRAW, Button1Id);
+    FButton3 = AddControl(L"BUTTON", form::Button3, WS_TABSTOP | BS_OWNERDRAW, Button3Id);
     // Enabled while a licence is shown.
-    FButton2 = AddControl(L"BUTTON", u"&Copy", WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, Button2Id,
-                          Button2Design, AnchorLeft | AnchorBottom);
+    FButton2 =
+        AddControl(L"BUTTON", form::Button2, WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, Button2Id);
     for (HWND button : {FButton1, FButton3, FButton2}) {
         SetWindowSubclass(button, ButtonProc, ButtonSubclassId,
                           reinterpret_cast<DWORD_PTR>(&FFocusBeforeClick));
@@ -268,25 +234,26 @@ void TForm2::AutoSizeLabels() {
     // Wider as the text needs; as tall as the room above the box, the text centred in it: the
     // line of a Thai face is taller than the 24 pixels laid out, its marks above and below
     // the letters need the room.
-    for (const TRow& row : Rows) {
+    for (const desk::TBoxDesign& row : form::Boxes) {
         const std::size_t i = Index(row.Box);
         const SIZE text = TextSize(FFonts->Label(), WindowText(FLabels[i]));
-        const int width = std::max(row.LabelWidth, Unscale(text.cx, FDpi));
-        const int height = std::max(LabelHeight, std::min(BoxOffset, Unscale(text.cy, FDpi)));
+        const int laidOut = row.Label.Geometry.Height();
+        const int width = std::max(row.Label.Geometry.Width(), Unscale(text.cx, FDpi));
+        const int height = std::max(laidOut, std::min(form::LabelToBox, Unscale(text.cy, FDpi)));
         FAnchoring.SetDesign(FLabels[i], LabelDesign(row, width, height));
     }
-    const SIZE title = TextSize(FFonts->Label(), WindowText(FLabel1));
-    RECT label1 = Label1Design;
-    label1.bottom = label1.top +
-                    std::min(int{Label4Design.top}, std::max(LabelHeight, Unscale(title.cy, FDpi)));
+    const desk::TRect& title = form::Label1.Geometry;
+    const desk::TRect& indicator = form::Label4.Geometry;
+    const SIZE titleText = TextSize(FFonts->Label(), WindowText(FLabel1));
+    RECT label1 = Design(title);
+    label1.bottom =
+        label1.top + std::min(indicator.Top, std::max(title.Height(), Unscale(titleText.cy, FDpi)));
     FAnchoring.SetDesign(FLabel1, label1);
     // The indicator is anchored right: it grows to the left, its text stays in the window.
-    const SIZE indicator = TextSize(FFonts->Window(), WindowText(FLabel4));
-    RECT label4 = Label4Design;
-    label4.left = label4.right - std::max(int{Label4Design.right - Label4Design.left},
-                                          Unscale(indicator.cx, FDpi) + 2);
-    label4.bottom = label4.top + std::max(int{Label4Design.bottom - Label4Design.top},
-                                          Unscale(indicator.cy, FDpi));
+    const SIZE indicatorText = TextSize(FFonts->Window(), WindowText(FLabel4));
+    RECT label4 = Design(indicator);
+    label4.left = label4.right - std::max(indicator.Width(), Unscale(indicatorText.cx, FDpi) + 2);
+    label4.bottom = label4.top + std::max(indicator.Height(), Unscale(indicatorText.cy, FDpi));
     FAnchoring.SetDesign(FLabel4, label4);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardreader/Date.h"
+#include "desk/FormDesign.h"
 #include "desk/FrontDesk.h"
 #include "desk/FrontDeskView.h"
 #include "desk/LayoutGate.h"
@@ -37,10 +38,10 @@ namespace tolvik::windows {
 // and dispatches it; a swallowed character never reaches the focused box.
 class TForm2 : public desk::TFrontDeskView {
 public:
-    static constexpr int ClientWidth = 736;
-    static constexpr int ClientHeight = 639;
+    static constexpr int ClientWidth = desk::form::ClientSize.Width;
+    static constexpr int ClientHeight = desk::form::ClientSize.Height;
     static constexpr UINT LayoutWarningMs = desk::TFrontDesk::LayoutWarningMs;
-    static constexpr const char16_t* Caption = u"โปรแกรมอ่านข้อมูลใบขับขี่รถยนต์ ชนิดแถบแม่เหล็ก";
+    static constexpr std::u16string_view Caption = desk::form::Caption;
     static constexpr std::u16string_view Label4HintText = desk::TFrontDesk::LayoutWarningText;
     static constexpr const wchar_t* ClassName = L"TForm2";
     // How long the status bar says what was copied.
@@ -147,8 +148,8 @@ private:
     void ShowException(const std::u16string& text);
 
     void CreateControls();
-    HWND AddControl(const wchar_t* windowClass, const char16_t* text, DWORD style, int id,
-                    const RECT& design, unsigned anchors);
+    HWND AddControl(const wchar_t* windowClass, const desk::TControlDesign& design, DWORD style,
+                    int id);
     void ApplyDpi(int dpi);
     // Labels size themselves to their text, never smaller than laid out.
     void AutoSizeLabels();
