@@ -95,8 +95,7 @@ TEST(LicenseCopy, FormulasOfACraftedCardArePastedAsText) {
          "'-2+3 JOHN DOE"},
         {u"%^DOE$JOHN$@SUM(1)^^?" + std::u16string(Tracks23), head + u"'@SUM(1) JOHN DOE",
          "'@SUM(1) JOHN DOE"},
-        {u"%^DOE$JOHN$+1^^?" + std::u16string(Tracks23), head + u"'+1 JOHN DOE",
-         "'+1 JOHN DOE"},
+        {u"%^DOE$JOHN$+1^^?" + std::u16string(Tracks23), head + u"'+1 JOHN DOE", "'+1 JOHN DOE"},
         {u"%^DOE$JOHN$=HYPERLINK(\"HTTP://X\",\"Y\")^^?" + std::u16string(Tracks23),
          head + u"'=HYPERLINK(\"HTTP://X\",\"Y\") JOHN DOE",
          "'=HYPERLINK(&quot;HTTP://X&quot;,&quot;Y&quot;) JOHN DOE"},
@@ -105,8 +104,7 @@ TEST(LicenseCopy, FormulasOfACraftedCardArePastedAsText) {
         {u"%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 =SUM(12) 10000?\r",
          u"'=SUM(12)\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\tMR. JOHN DOE", "'=SUM(12)"},
         {u"%^DOE$JOHN$MR.^^?;600764-234567890123=251219870515?+1100 1 12345678 10000?\r",
-         u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t'-234567890123\tMR. JOHN DOE",
-         "'-234567890123"},
+         u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t'-234567890123\tMR. JOHN DOE", "'-234567890123"},
     };
     const std::string cell = "<td style=\"mso-number-format:'\\@'\" sdnum=\"1033;0;@\">";
     for (const Case& c : cases) {

@@ -109,7 +109,7 @@ TEST(LicenseCsvWriter, FormulaFieldsStartWithAnApostrophe) {
         {u" =1+2", " =1+2", " =1+2"},
         {u"'=1+2", "'=1+2", "'=1+2"},
         {u"\n=1+2", "\"\n=1+2\"", "^J=1+2"},
-        {u"\uFF1D1+2", "\xEF\xBC\x9D" "1+2", "\xEF\xBC\x9D" "1+2"},
+        {u"＝1+2", "＝1+2", "＝1+2"}, // the full-width equals sign
     };
     // Every column, each with the case's text in turn among the genuine texts of the others.
     using Column = std::u16string_view LicenseCsvRow::*;
@@ -138,11 +138,10 @@ TEST(LicenseCsvWriter, FormulaFieldsStartWithAnApostrophe) {
                 LicenseCsvRow row = RowWithName(u"MR. JOHN DOE");
                 row.*columns[i] = c.field;
                 std::string expected;
+                const std::string& field = form == ControlForm::AsDecoded ? c.asDecoded : c.visible;
                 for (std::size_t j = 0; j < std::size(genuine); ++j) {
                     expected += j == 0 ? "" : ",";
-                    expected += j != i ? genuine[j]
-                                : form == ControlForm::AsDecoded ? c.asDecoded
-                                                                 : c.visible;
+                    expected += j == i ? field : genuine[j];
                 }
                 std::string out;
                 LicenseCsvWriter(true, form).AppendRow(out, row);
