@@ -28,6 +28,13 @@ LicenseCsvRow RowWithName(std::u16string_view name) {
     return row;
 }
 
+// A field's text, and how the row writes it to a file and to a terminal.
+struct Case {
+    std::u16string field;
+    std::string asDecoded;
+    std::string visible;
+};
+
 const std::string Before = "00012345,ผู้ขับรถส่วนบุคคลชนิดที่ 1,0123456789012,";
 const std::string After = ",ชาย,1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand";
 
@@ -46,11 +53,6 @@ TEST(LicenseCsvWriter, HeaderWithAndWithoutChecks) {
 // surrogate pair as U+FFFD; to a file control characters stay, on a terminal they show and
 // CR and LF need no quotes then.
 TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
-    struct Case {
-        std::u16string name;
-        std::string asDecoded;
-        std::string visible;
-    };
     const Case cases[] = {
         {u"MR. JOHN DOE", "MR. JOHN DOE", "MR. JOHN DOE"},
         {u"", "", ""},
@@ -75,7 +77,7 @@ TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
         for (const ControlForm form : {ControlForm::AsDecoded, ControlForm::Visible}) {
             LicenseCsvWriter writer(false, form);
             std::string out = "kept";
-            writer.AppendRow(out, RowWithName(c.name));
+            writer.AppendRow(out, RowWithName(c.field));
             EXPECT_EQ(out, "kept" + Before +
                                (form == ControlForm::AsDecoded ? c.asDecoded : c.visible) + After +
                                "\r\n");
@@ -86,11 +88,6 @@ TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
 // A field a spreadsheet would take for a formula starts with an apostrophe, inside the quotes
 // where it is quoted, in every column and on a terminal too; only its first character counts.
 TEST(LicenseCsvWriter, FormulaFieldsStartWithAnApostrophe) {
-    struct Case {
-        std::u16string field;
-        std::string asDecoded;
-        std::string visible;
-    };
     const Case cases[] = {
         {u"=1+2 JOHN DOE", "'=1+2 JOHN DOE", "'=1+2 JOHN DOE"},
         {u"+1 JOHN DOE", "'+1 JOHN DOE", "'+1 JOHN DOE"},
