@@ -1,26 +1,22 @@
 #include "windows/TForm2.h"
 
 #include "desk/BoxMark.h"
-#include "desk/LicenseCopy.h"
 #include "desk/Palette.h"
 #include "windows/BoxFrame.h"
-#include "windows/ButtonPainter.h"
 #include "windows/CheckLabel.h"
 #include "windows/Dpi.h"
 #include "windows/ErrorBox.h"
 #include "windows/LicenseClipboard.h"
-#include "windows/RawReaderKeys.h"
-#include "windows/Resources.h"
-#include "windows/StatusBarPainter.h"
 #include "windows/SymbolFallback.h"
 #include "windows/TfrmAbout.h"
 #include "windows/ThaiFace.h"
 #include "windows/WideText.h"
 
-#include <algorithm>
 #include <commctrl.h>
-#include <cwctype>
-#include <exception>
+
+// The window's making, its part as the front desk's view, its buttons and its messages; its
+// layout, its keys and its painting have files of their own (TForm2Layout.cpp, TForm2Keys.cpp,
+// TForm2Paint.cpp).
 
 namespace tolvik::windows {
 
@@ -29,93 +25,24 @@ using desk::TSeverity;
 
 namespace {
 
-constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
-constexpr int Button1Id = 101;
-constexpr int Button2Id = 102;
-constexpr int Button3Id = 103;
-constexpr int FirstBoxId = 200;
-constexpr UINT_PTR ButtonSubclassId = 0x427574; // "But"
-// The boxes' text margins, left and right.
-constexpr int BoxTextMargin = 4;
-
-namespace form = desk::form;
-
-constexpr RECT Design(const desk::TRect& rect) {
-    return {rect.Left, rect.Top, rect.Right, rect.Bottom};
-}
-
-// The boxes whose checks are shown inside them.
-bool HasCheck(TBox box) {
-    return box == TBox::CID || box == TBox::BIRTHDATE || box == TBox::EXPIRE_DATE;
-}
-
-// A box's label at its design place, grown to width and height.
-RECT LabelDesign(const desk::TBoxDesign& row, int width, int height) {
-    const desk::TRect& label = row.Label.Geometry;
-    return {label.Left, label.Top, label.Left + width, label.Top + height};
-}
-
-// The text's size in a font, in pixels.
-SIZE TextSize(HFONT font, const std::u16string& text) {
-    RECT rect{0, 0, 0, 0};
-    HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
-    DrawTextW(screen, Wide(text), -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    return {rect.right, rect.bottom};
-}
-
-// Pixels back to 96-dpi units, rounded up so that nothing scaled back comes out smaller.
-int Unscale(int pixels, int dpi) {
-    return (pixels * DesignDpi + dpi - 1) / dpi;
-}
-
 COLORREF SeverityColour(TSeverity severity) {
     const std::optional<desk::TColour> colour = desk::VerdictColour(severity);
     return colour ? ColourRef(*colour) : cobalt::WindowText;
 }
 
-// Remembers which control had the focus when a button is pressed with the mouse.
-LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                            DWORD_PTR focusBeforeClick) {
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
-        *reinterpret_cast<HWND*>(focusBeforeClick) = GetFocus();
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(button, ButtonProc, ButtonSubclassId);
-    }
-    return DefSubclassProc(button, message, wParam, lParam);
-}
-
-void RegisterClassOnce(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAINICON));
-        windowClass.lpszClassName = TForm2::ClassName;
-        return RegisterClassExW(&windowClass);
-    }();
-    (void)atom;
-}
+const TWin32Window::TClass FormClass{TForm2::ClassName, CS_HREDRAW | CS_VREDRAW, nullptr, true};
 
 } // namespace
 
 TForm2::TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string dateSeparator)
     : FKeyboardLayout(keyboardLayout), FDateSeparator(std::move(dateSeparator)),
       FTextFace(ThaiTextFace()), FSymbolFace(SymbolFace()) {
-    RegisterClassOnce(&WindowProc);
-    const std::u16string caption(Caption);
-    FHandle = CreateWindowExW(FormExStyle, ClassName, Wide(caption), FormStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, ClientWidth, ClientHeight, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), this);
-    FDpi = DpiOf(FHandle);
+    // Placed once its controls are laid out.
+    CreateHandle(FormClass, FormExStyle, std::u16string(Caption), FormStyle,
+                 {0, 0, ClientWidth, ClientHeight}, nullptr);
+    FDpi = DpiOf(Handle());
     FFonts = std::make_unique<TFormFonts>(FTextFace, FDpi);
-    FToolTips = std::make_unique<TToolTips>(FHandle);
+    FToolTips = std::make_unique<TToolTips>(Handle());
     CreateControls();
     FormCreate();
     ApplyDpi(FDpi);
@@ -125,9 +52,9 @@ TForm2::TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string date
                                  FormExStyle, FDpi);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(FHandle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& area = monitor.rcWork;
-    SetWindowPos(FHandle, nullptr, area.left + (area.right - area.left - outer.cx) / 2,
+    SetWindowPos(Handle(), nullptr, area.left + (area.right - area.left - outer.cx) / 2,
                  area.top + (area.bottom - area.top - outer.cy) / 2, outer.cx, outer.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -135,145 +62,17 @@ TForm2::TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string date
 TForm2::~TForm2() {
     FLayoutWarning.reset();
     FToolTips.reset();
-    if (FHandle != nullptr) {
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
-    }
+    DestroyHandle();
     if (FSymbolFont != nullptr) {
         DeleteObject(FSymbolFont);
     }
-}
-
-HWND TForm2::AddControl(const wchar_t* windowClass, const desk::TControlDesign& design, DWORD style,
-                        int id) {
-    const std::u16string caption(design.Caption);
-    HWND control = CreateWindowExW(0, windowClass, Wide(caption), WS_CHILD | WS_VISIBLE | style, 0,
-                                   0, 0, 0, FHandle, reinterpret_cast<HMENU>(INT_PTR{id}),
-                                   GetModuleHandleW(nullptr), nullptr);
-    FAnchoring.Add(control, Design(design.Geometry), design.Anchors);
-    return control;
-}
-
-void TForm2::CreateControls() {
-    // Created in the order of the window's z-order: each label right before its box, so that
-    // screen readers name every box by its label.
-    FLabel1 = AddControl(L"STATIC", form::Label1, SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0);
-    FLabel4 = AddControl(L"STATIC", form::Label4, SS_LEFT | SS_NOPREFIX, 0);
-    int id = FirstBoxId;
-    for (const desk::TBoxDesign& row : form::Boxes) {
-        const std::size_t i = Index(row.Box);
-        FLabels[i] = AddControl(L"STATIC", row.Label, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0);
-        FBoxes[i] = AddControl(L"EDIT", row.Edit, WS_TABSTOP | ES_AUTOHSCROLL, id++);
-        TBoxFrame::Attach(FBoxes[i]);
-        if (HasCheck(row.Box)) {
-            FChecks[i] = std::make_unique<TCheckLabel>(FBoxes[i], BoxTextMargin);
-        }
-    }
-    FButton1 = AddControl(L"BUTTON", form::Button1, WS_TABSTOP | BS_OWNERDRAW, Button1Id);
-    FButton3 = AddControl(L"BUTTON", form::Button3, WS_TABSTOP | BS_OWNERDRAW, Button3Id);
-    // Enabled while a licence is shown.
-    FButton2 =
-        AddControl(L"BUTTON", form::Button2, WS_TABSTOP | WS_DISABLED | BS_OWNERDRAW, Button2Id);
-    for (HWND button : {FButton1, FButton3, FButton2}) {
-        SetWindowSubclass(button, ButtonProc, ButtonSubclassId,
-                          reinterpret_cast<DWORD_PTR>(&FFocusBeforeClick));
-    }
-    FStatusBar1 = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                                  FHandle, nullptr, GetModuleHandleW(nullptr), nullptr);
-    int parts[] = {-1};
-    SendMessageW(FStatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
-    PaintInCobalt(FStatusBar1);
-
-    for (std::size_t i = 0; i < desk::BoxCount; ++i) {
-        FTabOrder[i] = FBoxes[i];
-    }
-    FTabOrder[8] = FButton1;
-    FTabOrder[9] = FButton3;
-    // Copy, which came later, follows the buttons of the form.
-    FTabOrder[10] = FButton2;
-}
-
-void TForm2::ApplyDpi(int dpi) {
-    FDpi = dpi;
-    auto fonts = std::make_unique<TFormFonts>(FTextFace, dpi);
-    auto setFont = [](HWND control, HFONT font) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    };
-    setFont(FLabel1, fonts->Label());
-    setFont(FLabel4, fonts->Window());
-    for (std::size_t i = 0; i < desk::BoxCount; ++i) {
-        setFont(FLabels[i], fonts->Label());
-        setFont(FBoxes[i], fonts->Window());
-        const int margin = Scale(BoxTextMargin, dpi);
-        SendMessageW(FBoxes[i], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                     MAKELPARAM(margin, margin));
-    }
-    setFont(FButton1, fonts->Window());
-    setFont(FButton3, fonts->Window());
-    setFont(FButton2, fonts->Window());
-    setFont(FStatusBar1, fonts->Status());
-    FToolTips->SetFont(fonts->Status(), Scale(THintWindow::MaxTextWidth * 2, dpi));
-    if (FSymbolFont != nullptr) {
-        DeleteObject(FSymbolFont);
-    }
-    FSymbolFont = FSymbolFace.empty()
-                      ? nullptr
-                      : TFormFonts::Create(FSymbolFace, TFormFonts::WindowPixels, dpi);
-    for (const std::unique_ptr<TCheckLabel>& check : FChecks) {
-        if (check != nullptr) {
-            check->SetFonts(fonts->Window(), FSymbolFont, dpi);
-        }
-    }
-    // The controls hold the new fonts before the old ones go.
-    FFonts = std::move(fonts);
-    AutoSizeLabels();
-    LayOut();
-}
-
-void TForm2::AutoSizeLabels() {
-    // Wider as the text needs; as tall as the room above the box, the text centred in it: the
-    // line of a Thai face is taller than the 24 pixels laid out, its marks above and below
-    // the letters need the room.
-    for (const desk::TBoxDesign& row : form::Boxes) {
-        const std::size_t i = Index(row.Box);
-        const SIZE text = TextSize(FFonts->Label(), WindowText(FLabels[i]));
-        const int laidOut = row.Label.Geometry.Height();
-        const int width = std::max(row.Label.Geometry.Width(), Unscale(text.cx, FDpi));
-        const int height = std::max(laidOut, std::min(form::LabelToBox, Unscale(text.cy, FDpi)));
-        FAnchoring.SetDesign(FLabels[i], LabelDesign(row, width, height));
-    }
-    const desk::TRect& title = form::Label1.Geometry;
-    const desk::TRect& indicator = form::Label4.Geometry;
-    const SIZE titleText = TextSize(FFonts->Label(), WindowText(FLabel1));
-    RECT label1 = Design(title);
-    label1.bottom =
-        label1.top + std::min(indicator.Top, std::max(title.Height(), Unscale(titleText.cy, FDpi)));
-    FAnchoring.SetDesign(FLabel1, label1);
-    // The indicator is anchored right: it grows to the left, its text stays in the window.
-    const SIZE indicatorText = TextSize(FFonts->Window(), WindowText(FLabel4));
-    RECT label4 = Design(indicator);
-    label4.left = label4.right - std::max(indicator.Width(), Unscale(indicatorText.cx, FDpi) + 2);
-    label4.bottom = label4.top + std::max(indicator.Height(), Unscale(indicatorText.cy, FDpi));
-    FAnchoring.SetDesign(FLabel4, label4);
-}
-
-void TForm2::LayOut() {
-    RECT client;
-    GetClientRect(FHandle, &client);
-    FAnchoring.Apply({client.right, client.bottom}, FDpi);
-    SendMessageW(FStatusBar1, WM_SIZE, 0, 0);
-}
-
-RECT TForm2::DesignGeometry(HWND control) const {
-    const RECT* design = FAnchoring.Design(control);
-    return design != nullptr ? *design : RECT{};
 }
 
 void TForm2::Show() {
-    ShowWindow(FHandle, SW_SHOW);
-    UpdateWindow(FHandle);
+    ShowWindow(Handle(), SW_SHOW);
+    UpdateWindow(Handle());
     // Without a window manager (a kiosk desk) nothing else gives the window the keyboard.
-    SetForegroundWindow(FHandle);
+    SetForegroundWindow(Handle());
     SetFocus(EdtDRIVING_NO());
 }
 
@@ -310,26 +109,16 @@ void TForm2::ShowLayoutWarning() {
 }
 
 void TForm2::FlashLayoutWarning(const std::u16string& text, int hideMs) {
-    FLayoutWarning = std::make_unique<THintWindow>(FHandle, FFonts->Status());
+    FLayoutWarning = std::make_unique<THintWindow>(Handle(), FFonts->Status());
     RECT rect = FLayoutWarning->CalcHintRect(Scale(THintWindow::MaxTextWidth, FDpi), text);
     // At the window's outer top left corner, moved by the label's position in the client area.
     RECT frame;
-    GetWindowRect(FHandle, &frame);
+    GetWindowRect(Handle(), &frame);
     RECT label;
     GetWindowRect(FLabel4, &label);
-    MapWindowPoints(HWND_DESKTOP, FHandle, reinterpret_cast<POINT*>(&label), 2);
+    MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&label), 2);
     OffsetRect(&rect, frame.left + label.left, frame.top + label.top);
     FLayoutWarning->ActivateHint(rect, text, static_cast<UINT>(hideMs));
-}
-
-bool TForm2::IsBoxOfWindow(HWND control) const {
-    return control != nullptr && std::find(FBoxes.begin(), FBoxes.end(), control) != FBoxes.end();
-}
-
-void TForm2::FormKeyPress(char16_t& Key) {
-    if (!FDesk.FormKeyPress(Key, IsBoxOfWindow(GetFocus()))) {
-        Key = 0;
-    }
 }
 
 void TForm2::ShowBoxText(TBox box, const std::u16string& text) {
@@ -382,29 +171,29 @@ void TForm2::ShowError(const std::u16string& text) {
 void TForm2::ShowException(const std::u16string& text) {
     HWND focus = GetFocus();
     if (FErrorBox) {
-        FErrorBox(FHandle, text);
+        FErrorBox(Handle(), text);
     } else {
-        ShowErrorBox(FHandle, text);
+        ShowErrorBox(Handle(), text);
     }
     // The window and its box have the keyboard again, for the next swipe.
-    if (IsWindow(focus) && IsChild(FHandle, focus)) {
-        SetForegroundWindow(FHandle);
+    if (IsWindow(focus) && IsChild(Handle(), focus)) {
+        SetForegroundWindow(Handle());
         SetFocus(focus);
     }
 }
 
 void TForm2::Button1Click() {
-    DestroyWindow(FHandle);
+    DestroyWindow(Handle());
 }
 
 void TForm2::Button3Click() {
     std::unique_ptr<TfrmAbout> created;
     if (frmAbout == nullptr) {
-        created = std::make_unique<TfrmAbout>(FHandle, FTextFace);
+        created = std::make_unique<TfrmAbout>(Handle(), FTextFace);
         frmAbout = created.get();
     }
     TfrmAbout* dialog = frmAbout;
-    dialog->ShowModal(FHandle, FOnAboutShown);
+    dialog->ShowModal(Handle(), FOnAboutShown);
     dialog->Close();
     frmAbout = nullptr;
 }
@@ -418,12 +207,12 @@ void TForm2::EnableCopy(bool enabled) {
 }
 
 bool TForm2::PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& json) {
-    return PutLicenseOnClipboard(FHandle, copy.Text, desk::WindowsClipboardHtml(copy.Html), json);
+    return PutLicenseOnClipboard(Handle(), copy.Text, desk::WindowsClipboardHtml(copy.Html), json);
 }
 
 void TForm2::ShowNote(const std::u16string& note, bool idle) {
     if (idle) {
-        KillTimer(FHandle, CopiedNoteTimer);
+        KillTimer(Handle(), CopiedNoteTimer);
     }
     // What was copied shows in the idle note's place; screen readers read a status bar's
     // text.
@@ -432,7 +221,7 @@ void TForm2::ShowNote(const std::u16string& note, bool idle) {
 }
 
 void TForm2::StartNoteTimer(int ms) {
-    SetTimer(FHandle, CopiedNoteTimer, static_cast<UINT>(ms), nullptr);
+    SetTimer(Handle(), CopiedNoteTimer, static_cast<UINT>(ms), nullptr);
 }
 
 std::u16string TForm2::StatusBarText() const {
@@ -454,156 +243,10 @@ void TForm2::Click(HWND button) {
     }
 }
 
-void TForm2::MoveFocus(bool forward) {
-    const auto current = std::find(FTabOrder.begin(), FTabOrder.end(), GetFocus());
-    const std::size_t count = FTabOrder.size();
-    std::size_t next = 0;
-    if (current != FTabOrder.end()) {
-        const auto at = static_cast<std::size_t>(current - FTabOrder.begin());
-        next = forward ? (at + 1) % count : (at + count - 1) % count;
-    } else if (!forward) {
-        next = count - 1;
-    }
-    // A disabled control (Copy without a licence) is passed over; the boxes never are.
-    while (!IsWindowEnabled(FTabOrder[next])) {
-        next = forward ? (next + 1) % count : (next + count - 1) % count;
-    }
-    SetFocus(FTabOrder[next]);
-    if (IsBoxOfWindow(FTabOrder[next])) {
-        SendMessageW(FTabOrder[next], EM_SETSEL, 0, -1);
-    }
-}
-
-bool TForm2::TakeAccelerator(wchar_t letter) {
-    // The buttons' accelerators, with Alt: the focus stays where it is.
-    const wchar_t lower = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(letter)));
-    if (lower == L'x') {
-        Button1Click();
-        return true;
-    }
-    if (lower == L'a') {
-        Button3Click();
-        return true;
-    }
-    if (lower == L'c') {
-        CopyLicense();
-        return true;
-    }
-    return false;
-}
-
-bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
-    if (!RegisterKeyboardRawInput(FHandle)) {
-        return false;
-    }
-    FDesk.EnableReaderKeys(usLayout);
-    return true;
-}
-
-void TForm2::ReaderKeyInput(LPARAM rawInput) {
-    const std::optional<TRawKey> key = ReadRawKey(rawInput);
-    if (key) {
-        ReaderKey(*key);
-    }
-}
-
-void TForm2::ReaderKey(const TRawKey& key) {
-    const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
-    if (readerKeys == nullptr || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
-        return;
-    }
-    // Shift is the reader's wherever the focus is in the window.
-    if (readerKeys->IsShiftKey(key.MakeCode)) {
-        FDesk.ReaderKey(key.MakeCode, key.Press);
-        return;
-    }
-    const bool shortcut = ((GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_LWIN) |
-                            GetKeyState(VK_RWIN)) &
-                           0x8000) != 0;
-    if (!key.Press || !IsBoxOfWindow(GetFocus()) || shortcut ||
-        !readerKeys->IsReaderKey(key.MakeCode)) {
-        return;
-    }
-    // Decided now: the layout's own key-down of this key, which comes next, is dropped.
-    ++FReadKeyDowns[key.MakeCode];
-    FDesk.ReaderKey(key.MakeCode, true);
-}
-
-void TForm2::TypeIntoFocusedBox(char16_t character) {
-    HWND focus = GetFocus();
-    if (IsBoxOfWindow(focus)) {
-        const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
-        SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
-    }
-}
-
-bool TForm2::SwallowsReadKey(const MSG& message) {
-    if (FDesk.ReaderKeys() == nullptr || message.message != WM_KEYDOWN) {
-        return false;
-    }
-    const TRawKey key = KeyOfKeyMessage(message.message, message.lParam);
-    if (key.Extended || key.MakeCode >= desk::EvdevKeyCount || FReadKeyDowns[key.MakeCode] == 0) {
-        return false;
-    }
-    --FReadKeyDowns[key.MakeCode];
-    return true;
-}
-
-void TForm2::ForgetReaderKeys() {
-    if (desk::TReaderKeys* readerKeys = FDesk.ReaderKeys()) {
-        readerKeys->ReleaseShift();
-    }
-    FReadKeyDowns.fill(0);
-}
-
-bool TForm2::PreviewMessage(const MSG& message) {
-    if (FHandle == nullptr || (message.hwnd != FHandle && !IsChild(FHandle, message.hwnd))) {
-        return false;
-    }
-    try {
-        switch (message.message) {
-        case WM_KEYDOWN: {
-            if (SwallowsReadKey(message)) {
-                return true;
-            }
-            const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-            const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-            // Ctrl+Shift+C copies wherever the focus is in the window, and is neither typed
-            // into a box nor captured (translated, it would be a character).
-            if (message.wParam == 'C' && control && shift && (GetKeyState(VK_MENU) & 0x8000) == 0) {
-                CopyLicense();
-                return true;
-            }
-            if (message.wParam == VK_TAB && !control) {
-                MoveFocus(!shift);
-                return true;
-            }
-            // Enter presses the focused button.
-            if (message.wParam == VK_RETURN && IsButton(message.hwnd)) {
-                Click(message.hwnd);
-                return true;
-            }
-            return false;
-        }
-        case WM_CHAR: {
-            char16_t key = static_cast<char16_t>(message.wParam);
-            FormKeyPress(key);
-            return key == 0;
-        }
-        case WM_SYSCHAR:
-            return TakeAccelerator(static_cast<wchar_t>(message.wParam));
-        default:
-            return false;
-        }
-    } catch (const std::exception& error) {
-        ShowException(FromUtf8(error.what()));
-    } catch (...) {
-        ShowException(u"Unknown exception");
-    }
-    return true;
-}
-
 LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> painted = PaintMessage(message, wParam, lParam)) {
+        return *painted;
+    }
     switch (message) {
     case WM_SIZE:
         LayOut();
@@ -611,43 +254,10 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: {
         ApplyDpi(HIWORD(wParam));
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(FHandle, nullptr, suggested.left, suggested.top,
+        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top,
                      suggested.right - suggested.left, suggested.bottom - suggested.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
-    }
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(FHandle, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, FBrushes.Window());
-        return 1;
-    }
-    case WM_CTLCOLORSTATIC: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        HWND control = reinterpret_cast<HWND>(lParam);
-        if (control == FLabel1) {
-            SetTextColor(dc, cobalt::TitleText);
-            SetBkColor(dc, cobalt::TitleBackground);
-            return reinterpret_cast<LRESULT>(FBrushes.Title());
-        }
-        SetTextColor(dc, control == FLabel4 ? cobalt::IndicatorText : cobalt::WindowText);
-        SetBkColor(dc, cobalt::WindowBackground);
-        return reinterpret_cast<LRESULT>(FBrushes.Window());
-    }
-    case WM_CTLCOLOREDIT: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        const bool focused = reinterpret_cast<HWND>(lParam) == GetFocus();
-        SetTextColor(dc, cobalt::EditText);
-        SetBkColor(dc, focused ? cobalt::EditFocusedBackground : cobalt::EditBackground);
-        return reinterpret_cast<LRESULT>(FBrushes.Edit(focused));
-    }
-    case WM_DRAWITEM: {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (IsButton(item.hwndItem)) {
-            PaintButton(item);
-            return TRUE;
-        }
-        break;
     }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED &&
@@ -667,7 +277,7 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(FHandle, focus)) {
+            if (focus != nullptr && IsChild(Handle(), focus)) {
                 FFocusWhenDeactivated = focus;
             }
             ForgetReaderKeys();
@@ -679,7 +289,7 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(IsWindow(FFocusWhenDeactivated) ? FFocusWhenDeactivated : EdtDRIVING_NO());
         return 0;
     case WM_KILLFOCUS:
-        if (!IsChild(FHandle, reinterpret_cast<HWND>(wParam))) {
+        if (!IsChild(Handle(), reinterpret_cast<HWND>(wParam))) {
             ForgetReaderKeys();
         }
         break;
@@ -694,44 +304,24 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_TIMER:
         if (wParam == CopiedNoteTimer) {
-            KillTimer(FHandle, CopiedNoteTimer);
+            KillTimer(Handle(), CopiedNoteTimer);
             FDesk.NoteTimeUp();
             return 0;
         }
         break;
     case WM_DESTROY:
-        KillTimer(FHandle, CopiedNoteTimer);
+        KillTimer(Handle(), CopiedNoteTimer);
         FLayoutWarning.reset();
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        FHandle = nullptr;
-        break;
     default:
         break;
     }
-    return DefWindowProcW(FHandle, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
-LRESULT CALLBACK TForm2::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* form = static_cast<TForm2*>(create->lpCreateParams);
-        form->FHandle = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception ever leaves a window procedure: it ends in the error box.
-    try {
-        return form->HandleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        form->ShowException(FromUtf8(error.what()));
-    } catch (...) {
-        form->ShowException(u"Unknown exception");
-    }
+LRESULT TForm2::MessageFailed(UINT, WPARAM, LPARAM) {
+    ShowException(CurrentExceptionText());
     return 0;
 }
 

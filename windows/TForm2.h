@@ -15,6 +15,7 @@
 #include "windows/RawReaderKeys.h"
 #include "windows/THintWindow.h"
 #include "windows/ToolTips.h"
+#include "windows/Win32Window.h"
 
 #include <array>
 #include <functional>
@@ -36,7 +37,7 @@ namespace tolvik::windows {
 //
 // Key preview: the message loop hands every message to PreviewMessage before it translates
 // and dispatches it; a swallowed character never reaches the focused box.
-class TForm2 : public desk::TFrontDeskView {
+class TForm2 : public TWin32Window, public desk::TFrontDeskView {
 public:
     static constexpr int ClientWidth = desk::form::ClientSize.Width;
     static constexpr int ClientHeight = desk::form::ClientSize.Height;
@@ -57,8 +58,6 @@ public:
     // on the monitor, its controls scaled to the monitor's resolution.
     TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string dateSeparator);
     ~TForm2() override;
-    TForm2(const TForm2&) = delete;
-    TForm2& operator=(const TForm2&) = delete;
 
     // Shows the window, brings it to the foreground and puts the focus in EdtDRIVING_NO.
     void Show();
@@ -81,7 +80,6 @@ public:
     // Copies each decoded licence at once (--copy-on-read).
     void SetCopyOnRead(bool copyOnRead) { FDesk.SetCopyOnRead(copyOnRead); }
 
-    HWND Handle() const { return FHandle; }
     HWND Label1() const { return FLabel1; }
     HWND Label4() const { return FLabel4; }
     // The label of a box.
@@ -142,9 +140,19 @@ public:
     std::u16string DateSeparator() const override { return FDateSeparator; }
 
 private:
+    static constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    static constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
+    static constexpr int Button1Id = 101;
+    static constexpr int Button2Id = 102;
+    static constexpr int Button3Id = 103;
+    static constexpr int FirstBoxId = 200;
+
     static std::size_t Index(desk::TBox box) { return static_cast<std::size_t>(box); }
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The painting messages (TForm2Paint.cpp); none for any other.
+    std::optional<LRESULT> PaintMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // An exception of a message handler ends in the error box.
+    LRESULT MessageFailed(UINT message, WPARAM wParam, LPARAM lParam) override;
     void ShowException(const std::u16string& text);
 
     void CreateControls();
@@ -183,7 +191,6 @@ private:
     TErrorBox FErrorBox;
     TAboutShown FOnAboutShown;
 
-    HWND FHandle = nullptr;
     HWND FLabel1 = nullptr;
     HWND FLabel4 = nullptr;
     std::array<HWND, desk::BoxCount> FLabels{};

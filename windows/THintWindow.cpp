@@ -6,39 +6,18 @@ namespace tolvik::windows {
 
 namespace {
 
-constexpr wchar_t ClassName[] = L"THintWindow";
 constexpr UINT_PTR HideTimer = 1;
 // Space between the border and the text.
 constexpr int MarginX = 3;
 constexpr int MarginY = 2;
 constexpr UINT TextFlags = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
 
-void RegisterClassOnce() {
-    static const ATOM atom = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_SAVEBITS | CS_DROPSHADOW;
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassExW(&windowClass);
-    }();
-    (void)atom;
-}
+const TWin32Window::TClass HintClass{L"THintWindow", CS_SAVEBITS | CS_DROPSHADOW,
+                                     GetSysColorBrush(COLOR_INFOBK)};
 
 } // namespace
 
-THintWindow::THintWindow(HWND owner, HFONT font) : FOwner(owner), FFont(font) {
-    RegisterClassOnce();
-}
-
-THintWindow::~THintWindow() {
-    if (FHandle != nullptr) {
-        DestroyWindow(FHandle);
-    }
-}
+THintWindow::THintWindow(HWND owner, HFONT font) : FOwner(owner), FFont(font) {}
 
 RECT THintWindow::CalcHintRect(int maxWidth, const std::u16string& text) const {
     RECT textRect{0, 0, maxWidth, 0};
@@ -52,27 +31,23 @@ RECT THintWindow::CalcHintRect(int maxWidth, const std::u16string& text) const {
 
 void THintWindow::ActivateHint(const RECT& rect, const std::u16string& text, UINT durationMs) {
     FText = text;
-    if (FHandle == nullptr) {
-        FHandle = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, ClassName,
-                                  L"", WS_POPUP | WS_BORDER, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, FOwner, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    if (Handle() == nullptr) {
+        CreateHandle(HintClass, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"",
+                     WS_POPUP | WS_BORDER, rect, FOwner);
     } else {
-        SetWindowPos(FHandle, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left,
+        SetWindowPos(Handle(), HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left,
                      rect.bottom - rect.top, SWP_NOACTIVATE);
     }
-    ShowWindow(FHandle, SW_SHOWNOACTIVATE);
-    UpdateWindow(FHandle);
-    SetTimer(FHandle, HideTimer, durationMs, nullptr);
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(Handle());
+    SetTimer(Handle(), HideTimer, durationMs, nullptr);
 }
 
 void THintWindow::Paint() {
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(FHandle, &paint);
+    HDC dc = BeginPaint(Handle(), &paint);
     RECT client;
-    GetClientRect(FHandle, &client);
+    GetClientRect(Handle(), &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
     const HGDIOBJ old = SelectObject(dc, FFont);
     SetBkMode(dc, TRANSPARENT);
@@ -80,34 +55,27 @@ void THintWindow::Paint() {
     InflateRect(&client, -MarginX, -MarginY);
     DrawTextW(dc, Wide(FText), -1, &client, TextFlags);
     SelectObject(dc, old);
-    EndPaint(FHandle, &paint);
+    EndPaint(Handle(), &paint);
 }
 
-LRESULT CALLBACK THintWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* hint = reinterpret_cast<THintWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (hint == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+LRESULT THintWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        hint->Paint();
+        Paint();
         return 0;
     case WM_TIMER:
         if (wParam == HideTimer) {
-            KillTimer(window, HideTimer);
-            DestroyWindow(window);
+            KillTimer(Handle(), HideTimer);
+            DestroyWindow(Handle());
             return 0;
         }
         break;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
-    case WM_NCDESTROY:
-        hint->FHandle = nullptr;
-        break;
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
 } // namespace tolvik::windows

@@ -20,19 +20,7 @@ constexpr RECT Image1Design{8, 19, 8 + 24, 19 + 24};
 constexpr RECT Label1Design{38, 19, 38 + 366, 19 + 231};
 constexpr RECT Button1Design{116, 359, 116 + 160, 359 + 30};
 
-void RegisterClassOnce() {
-    static const ATOM atom = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAINICON));
-        windowClass.lpszClassName = TfrmAbout::ClassName;
-        return RegisterClassExW(&windowClass);
-    }();
-    (void)atom;
-}
+const TWin32Window::TClass AboutClass{TfrmAbout::ClassName, 0, nullptr, true};
 
 void Place(HWND control, const RECT& design, int dpi) {
     const RECT rect = Scale(design, dpi);
@@ -54,33 +42,29 @@ std::u16string TfrmAbout::AboutText() {
 TfrmAbout::TfrmAbout(HWND owner, std::u16string face) : FOwner(owner), FFace(std::move(face)) {}
 
 HWND TfrmAbout::Handle() {
-    if (FHandle == nullptr && !FClosed) {
-        CreateHandle();
+    if (Window() == nullptr && !FClosed) {
+        CreateControls();
     }
-    return FHandle;
+    return Window();
 }
 
-void TfrmAbout::CreateHandle() {
-    RegisterClassOnce();
+void TfrmAbout::CreateControls() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const std::u16string caption(Caption);
-    FHandle =
-        CreateWindowExW(ExStyle, ClassName, Wide(caption), Style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        ClientWidth, ClientHeight, FOwner, nullptr, instance, nullptr);
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    // Placed over its owner when shown.
+    CreateHandle(AboutClass, ExStyle, std::u16string(Caption), Style,
+                 {0, 0, ClientWidth, ClientHeight}, FOwner);
     FIcon = static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAINICON), IMAGE_ICON, 24, 24, LR_DEFAULTCOLOR));
     FImage1 = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 0, 0,
-                              FHandle, nullptr, instance, nullptr);
+                              Window(), nullptr, instance, nullptr);
     SendMessageW(FImage1, STM_SETICON, reinterpret_cast<WPARAM>(FIcon), 0);
     const std::u16string text = AboutText();
     FLabel1 = CreateWindowExW(0, L"STATIC", Wide(text), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0,
-                              FHandle, nullptr, instance, nullptr);
+                              Window(), nullptr, instance, nullptr);
     FButton1 =
         CreateWindowExW(0, L"BUTTON", L"&OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 0,
-                        0, 0, 0, FHandle, reinterpret_cast<HMENU>(IDOK), instance, nullptr);
-    ApplyDpi(DpiOf(FHandle));
+                        0, 0, 0, Window(), reinterpret_cast<HMENU>(IDOK), instance, nullptr);
+    ApplyDpi(DpiOf(Window()));
 }
 
 TfrmAbout::~TfrmAbout() {
@@ -102,7 +86,7 @@ void TfrmAbout::ApplyDpi(int dpi) {
     Place(FButton1, Button1Design, dpi);
     const SIZE outer =
         OuterSize(Scale(ClientWidth, dpi), Scale(ClientHeight, dpi), Style, ExStyle, dpi);
-    SetWindowPos(FHandle, nullptr, 0, 0, outer.cx, outer.cy,
+    SetWindowPos(Window(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -110,29 +94,29 @@ int TfrmAbout::ShowModal(HWND mainWindow, const std::function<void(HWND dialog)>
     if (Handle() == nullptr) {
         return 0;
     }
-    HWND owner = GetWindow(FHandle, GW_OWNER);
+    HWND owner = GetWindow(Window(), GW_OWNER);
     if (owner == nullptr) {
         owner = mainWindow;
-        SetWindowLongPtrW(FHandle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        SetWindowLongPtrW(Window(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     }
     ApplyDpi(DpiOf(owner));
     RECT over;
     GetWindowRect(owner, &over);
     RECT self;
-    GetWindowRect(FHandle, &self);
+    GetWindowRect(Window(), &self);
     const int width = self.right - self.left;
     const int height = self.bottom - self.top;
-    SetWindowPos(FHandle, nullptr, over.left + (over.right - over.left - width) / 2,
+    SetWindowPos(Window(), nullptr, over.left + (over.right - over.left - width) / 2,
                  over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
     EnableWindow(owner, FALSE);
-    ShowWindow(FHandle, SW_SHOW);
-    SetForegroundWindow(FHandle);
+    ShowWindow(Window(), SW_SHOW);
+    SetForegroundWindow(Window());
     SetFocus(FButton1);
     FModal = true;
     FModalResult = 0;
     if (shown) {
-        shown(FHandle);
+        shown(Window());
     }
     MSG message;
     bool quit = false;
@@ -141,14 +125,14 @@ int TfrmAbout::ShowModal(HWND mainWindow, const std::function<void(HWND dialog)>
             quit = true;
             break;
         }
-        if (!IsDialogMessageW(FHandle, &message)) {
+        if (!IsDialogMessageW(Window(), &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
     // The owner first, so that the activation goes back to it.
     EnableWindow(owner, TRUE);
-    ShowWindow(FHandle, SW_HIDE);
+    ShowWindow(Window(), SW_HIDE);
     SetForegroundWindow(owner);
     if (quit) {
         PostQuitMessage(static_cast<int>(message.wParam));
@@ -163,8 +147,8 @@ void TfrmAbout::EndModal(int result) {
 
 void TfrmAbout::Close() {
     FClosed = true;
-    if (FHandle != nullptr) {
-        DestroyWindow(FHandle);
+    if (Window() != nullptr) {
+        DestroyWindow(Window());
     }
 }
 
@@ -187,7 +171,7 @@ LRESULT TfrmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND: {
         RECT client;
-        GetClientRect(FHandle, &client);
+        GetClientRect(Window(), &client);
         HBRUSH background = CreateSolidBrush(cobalt::WindowBackground);
         FillRect(reinterpret_cast<HDC>(wParam), &client, background);
         DeleteObject(background);
@@ -206,26 +190,12 @@ LRESULT TfrmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ApplyDpi(HIWORD(wParam));
         return 0;
     case WM_NCDESTROY:
-        FHandle = nullptr;
         FModal = false;
         break;
     default:
         break;
     }
-    return DefWindowProcW(FHandle, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TfrmAbout::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* dialog = reinterpret_cast<TfrmAbout*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (dialog == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception leaves a window procedure.
-    try {
-        return dialog->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+    return DefaultHandling(message, wParam, lParam);
 }
 
 } // namespace tolvik::windows

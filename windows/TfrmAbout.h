@@ -1,8 +1,11 @@
 #pragma once
 
+#include "windows/Win32Window.h"
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace tolvik::windows {
@@ -11,20 +14,18 @@ class TFormFonts;
 
 // The About dialog: the program's icon, its name, purpose and date, and an OK button. A small
 // modal information window with a fixed border.
-class TfrmAbout {
+class TfrmAbout : public TWin32Window {
 public:
     static constexpr int ClientWidth = 418;
     static constexpr int ClientHeight = 408;
-    static constexpr const char16_t* Caption = u"เกี่ยวกับ...";
+    static constexpr std::u16string_view Caption = u"เกี่ยวกับ...";
     static constexpr const wchar_t* ClassName = L"TfrmAbout";
     static constexpr int ModalResultOk = 1;
 
     // Created hidden; owner: the window it belongs to (none: the application). Its screen
     // window is made when first needed, as the dialog made at start-up may never be shown.
     TfrmAbout(HWND owner, std::u16string face);
-    ~TfrmAbout();
-    TfrmAbout(const TfrmAbout&) = delete;
-    TfrmAbout& operator=(const TfrmAbout&) = delete;
+    ~TfrmAbout() override;
 
     // Shows the dialog centred over its owner, else over mainWindow, with mainWindow disabled,
     // and returns its result once it is closed. shown is called once it is on screen.
@@ -41,15 +42,15 @@ public:
     static std::u16string AboutText();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void CreateHandle();
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The screen window as it is, null before it is made.
+    HWND Window() const { return TWin32Window::Handle(); }
+    void CreateControls();
     void ApplyDpi(int dpi);
     void EndModal(int result);
 
     HWND FOwner;
     std::u16string FFace;
-    HWND FHandle = nullptr;
     bool FClosed = false;
     HWND FImage1 = nullptr;
     HWND FLabel1 = nullptr;

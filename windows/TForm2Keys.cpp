@@ -1,0 +1,171 @@
+// The main window's keys: the key preview that hands typed characters to the front desk
+// before the focused box sees them, Tab and the accelerators, and a reader's keys from Raw
+// Input (--any-layout).
+
+#include "windows/RawReaderKeys.h"
+#include "windows/TForm2.h"
+#include "windows/WideText.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace tolvik::windows {
+
+bool TForm2::IsBoxOfWindow(HWND control) const {
+    return control != nullptr && std::find(FBoxes.begin(), FBoxes.end(), control) != FBoxes.end();
+}
+
+void TForm2::FormKeyPress(char16_t& Key) {
+    if (!FDesk.FormKeyPress(Key, IsBoxOfWindow(GetFocus()))) {
+        Key = 0;
+    }
+}
+
+void TForm2::MoveFocus(bool forward) {
+    const auto current = std::find(FTabOrder.begin(), FTabOrder.end(), GetFocus());
+    const std::size_t count = FTabOrder.size();
+    std::size_t next = 0;
+    if (current != FTabOrder.end()) {
+        const auto at = static_cast<std::size_t>(current - FTabOrder.begin());
+        next = forward ? (at + 1) % count : (at + count - 1) % count;
+    } else if (!forward) {
+        next = count - 1;
+    }
+    // A disabled control (Copy without a licence) is passed over; the boxes never are.
+    while (!IsWindowEnabled(FTabOrder[next])) {
+        next = forward ? (next + 1) % count : (next + count - 1) % count;
+    }
+    SetFocus(FTabOrder[next]);
+    if (IsBoxOfWindow(FTabOrder[next])) {
+        SendMessageW(FTabOrder[next], EM_SETSEL, 0, -1);
+    }
+}
+
+bool TForm2::TakeAccelerator(wchar_t letter) {
+    // The buttons' accelerators, with Alt: the focus stays where it is.
+    const wchar_t lower = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(letter)));
+    if (lower == L'x') {
+        Button1Click();
+        return true;
+    }
+    if (lower == L'a') {
+        Button3Click();
+        return true;
+    }
+    if (lower == L'c') {
+        CopyLicense();
+        return true;
+    }
+    return false;
+}
+
+bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
+    if (!RegisterKeyboardRawInput(Handle())) {
+        return false;
+    }
+    FDesk.EnableReaderKeys(usLayout);
+    return true;
+}
+
+void TForm2::ReaderKeyInput(LPARAM rawInput) {
+    const std::optional<TRawKey> key = ReadRawKey(rawInput);
+    if (key) {
+        ReaderKey(*key);
+    }
+}
+
+void TForm2::ReaderKey(const TRawKey& key) {
+    const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
+    if (readerKeys == nullptr || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+        return;
+    }
+    // Shift is the reader's wherever the focus is in the window.
+    if (readerKeys->IsShiftKey(key.MakeCode)) {
+        FDesk.ReaderKey(key.MakeCode, key.Press);
+        return;
+    }
+    const bool shortcut = ((GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_LWIN) |
+                            GetKeyState(VK_RWIN)) &
+                           0x8000) != 0;
+    if (!key.Press || !IsBoxOfWindow(GetFocus()) || shortcut ||
+        !readerKeys->IsReaderKey(key.MakeCode)) {
+        return;
+    }
+    // Decided now: the layout's own key-down of this key, which comes next, is dropped.
+    ++FReadKeyDowns[key.MakeCode];
+    FDesk.ReaderKey(key.MakeCode, true);
+}
+
+void TForm2::TypeIntoFocusedBox(char16_t character) {
+    HWND focus = GetFocus();
+    if (IsBoxOfWindow(focus)) {
+        const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
+        SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+    }
+}
+
+bool TForm2::SwallowsReadKey(const MSG& message) {
+    if (FDesk.ReaderKeys() == nullptr || message.message != WM_KEYDOWN) {
+        return false;
+    }
+    const TRawKey key = KeyOfKeyMessage(message.message, message.lParam);
+    if (key.Extended || key.MakeCode >= desk::EvdevKeyCount || FReadKeyDowns[key.MakeCode] == 0) {
+        return false;
+    }
+    --FReadKeyDowns[key.MakeCode];
+    return true;
+}
+
+void TForm2::ForgetReaderKeys() {
+    if (desk::TReaderKeys* readerKeys = FDesk.ReaderKeys()) {
+        readerKeys->ReleaseShift();
+    }
+    FReadKeyDowns.fill(0);
+}
+
+bool TForm2::PreviewMessage(const MSG& message) {
+    if (Handle() == nullptr || (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd))) {
+        return false;
+    }
+    try {
+        switch (message.message) {
+        case WM_KEYDOWN: {
+            if (SwallowsReadKey(message)) {
+                return true;
+            }
+            const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+            const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            // Ctrl+Shift+C copies wherever the focus is in the window, and is neither typed
+            // into a box nor captured (translated, it would be a character).
+            if (message.wParam == 'C' && control && shift && (GetKeyState(VK_MENU) & 0x8000) == 0) {
+                CopyLicense();
+                return true;
+            }
+            if (message.wParam == VK_TAB && !control) {
+                MoveFocus(!shift);
+                return true;
+            }
+            // Enter presses the focused button.
+            if (message.wParam == VK_RETURN && IsButton(message.hwnd)) {
+                Click(message.hwnd);
+                return true;
+            }
+            return false;
+        }
+        case WM_CHAR: {
+            char16_t key = static_cast<char16_t>(message.wParam);
+            FormKeyPress(key);
+            return key == 0;
+        }
+        case WM_SYSCHAR:
+            return TakeAccelerator(static_cast<wchar_t>(message.wParam));
+        default:
+            return false;
+        }
+    } catch (...) {
+        ShowException(CurrentExceptionText());
+    }
+    return true;
+}
+
+} // namespace tolvik::windows
