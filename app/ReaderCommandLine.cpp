@@ -1,6 +1,7 @@
 #include "app/ReaderCommandLine.h"
 
 #include "app/BuildInfo.h"
+#include "desk/ReaderOptions.h"
 #include "regional/Tr.h"
 
 #include <QCommandLineParser>
@@ -8,31 +9,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tolvik::app {
 
 TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        Tr("Reads Thai driving licences from a magnetic stripe card reader that types like a "
-           "keyboard.\nClick into a box and swipe the card, with the keyboard layout on English or "
-           "with --any-layout."));
+    parser.setApplicationDescription(Tr(std::string(desk::ReaderDescription).c_str()));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption anyLayoutOption(
-        QStringLiteral("any-layout"),
-        Tr("Read the swipe right whatever keyboard layout is active (Thai, German, French, "
-           "...): the reader's keys are taken from the X server as key codes and read as on "
-           "the US layout. Needs an X server or XWayland; elsewhere the program says so and "
-           "runs without it."));
-    parser.addOption(anyLayoutOption);
-    const QCommandLineOption copyOnReadOption(
-        QStringLiteral("copy-on-read"),
-        Tr("Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) "
-           "does: one spreadsheet row of the eight boxes, with HTML and JSON beside it. A "
-           "text that a spreadsheet would take for a formula goes in after an apostrophe "
-           "('=1+2 JOHN DOE)."));
-    parser.addOption(copyOnReadOption);
+    std::vector<std::pair<desk::TReaderOptionId, QCommandLineOption>> options;
+    for (const desk::TReaderOption& option : desk::ReaderOptions) {
+        const std::string help = desk::ReaderOptionHelp(
+            option, "taken from the X server as key codes and read as on the US layout. Needs an "
+                    "X server or XWayland; elsewhere the program says so and runs without it");
+        options.emplace_back(
+            option.Id, QCommandLineOption(QString::fromLatin1(option.Name), Tr(help.c_str())));
+        parser.addOption(options.back().second);
+    }
 
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "tolvik-reader: %s (ignored)\n", qPrintable(parser.errorText()));
@@ -44,8 +40,10 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         parser.showHelp(0);
     }
     TReaderCommandLine line;
-    line.AnyLayout = parser.isSet(anyLayoutOption);
-    line.CopyOnRead = parser.isSet(copyOnReadOption);
+    for (const auto& [id, option] : options) {
+        (id == desk::TReaderOptionId::AnyLayout ? line.AnyLayout : line.CopyOnRead) =
+            parser.isSet(option);
+    }
     return line;
 }
 

@@ -31,6 +31,16 @@ QString Str(std::u16string_view text) {
 
 constexpr uint32_t EvdevToX = 8;
 
+QRect ToQRect(const desk::TRect& rect) {
+    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+// What a label's text needs.
+desk::TSize TextSize(const QLabel& label) {
+    const QSize hint = label.sizeHint();
+    return {hint.width(), hint.height()};
+}
+
 // The boxes whose items are checked, and the room between a check and its box's edge.
 constexpr desk::TBox CheckedBoxes[] = {desk::TBox::CID, desk::TBox::BIRTHDATE,
                                        desk::TBox::EXPIRE_DATE};
@@ -70,7 +80,6 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     // Lets a style sheet paint the window's background.
     setAttribute(Qt::WA_StyledBackground);
     ApplyFonts();
-    FIndicatorDesign = ui->Label4->geometry();
     AutoSizeLabels();
     CreateCheckLabels();
 
@@ -191,17 +200,11 @@ void TForm2::ApplyFonts() {
 }
 
 void TForm2::AutoSizeLabels() {
-    // Wider as the text needs; taller too, but never over the edit box below.
-    for (QLabel* label : {ui->Label5, ui->Label8, ui->Label2, ui->Label7, ui->Label3, ui->Label11,
-                          ui->Label9, ui->Label10}) {
-        const QSize fit = label->size().expandedTo(label->sizeHint());
-        const int room = label->buddy()->y() - label->y();
-        label->resize(fit.width(), std::min(fit.height(), room));
+    for (const desk::TBoxDesign& row : desk::form::Boxes) {
+        auto* label = findChild<QLabel*>(QString::fromLatin1(row.Label.Name));
+        label->setGeometry(ToQRect(desk::form::FittedLabel(row, TextSize(*label))));
     }
-    const int room = ui->Label4->y();
-    ui->Label1->resize(
-        ui->Label1->width(),
-        std::min(room, std::max(ui->Label1->height(), ui->Label1->sizeHint().height())));
+    ui->Label1->setGeometry(ToQRect(desk::form::FittedTitle(TextSize(*ui->Label1))));
 }
 
 void TForm2::CreateCheckLabels() {
@@ -232,11 +235,8 @@ void TForm2::PlaceCheckLabels() {
 }
 
 void TForm2::AutoSizeIndicator() {
-    // Anchored right: it grows to the left so that its text stays inside the window.
-    const QSize fit = FIndicatorDesign.size().expandedTo(ui->Label4->sizeHint());
-    const QRect design(FIndicatorDesign.right() + 1 - fit.width(), FIndicatorDesign.top(),
-                       fit.width(), fit.height());
-    FAnchoring.SetDesignGeometry(ui->Label4, design);
+    FAnchoring.SetDesignGeometry(ui->Label4,
+                                 ToQRect(desk::form::FittedIndicator(TextSize(*ui->Label4))));
     FAnchoring.Apply(size());
 }
 
@@ -308,7 +308,7 @@ void TForm2::TypeIntoFocusedBox(char16_t character) {
 
 std::optional<bool> TForm2::ReaderKeyEvent(const QKeyEvent& event) {
     const uint32_t code = event.nativeScanCode();
-    // No X key code (the offscreen platform), or a shortcut: typed as before.
+    // No X key code (the offscreen platform), or a shortcut: typed as without --any-layout.
     if (code < EvdevToX ||
         (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return std::nullopt;

@@ -151,7 +151,7 @@ private:
     // Key is set to 0 to swallow the character.
     void FormKeyPress(QObject* Sender, char16_t& Key);
     // A key event of an edit box read as a reader's key: true to consume it, false to let it
-    // pass, nothing when it is no reader key (it is then typed as before).
+    // pass, nothing when it is no reader key (it is then typed as without --any-layout).
     std::optional<bool> ReaderKeyEvent(const QKeyEvent& event);
     // A reader's key press or release, by X key code, that belongs to the capture.
     void ReaderKey(uint32_t xKeyCode, bool press);
@@ -160,7 +160,8 @@ private:
     void Button3Click();
 
     void ApplyFonts();
-    // Labels size themselves to their text, never smaller than laid out in the form.
+    // Labels size themselves to their text, never smaller than laid out in the form
+    // (desk::form::FittedLabel).
     void AutoSizeLabels();
     void AutoSizeIndicator();
     // The check labels, inside their boxes at the right end.
@@ -177,8 +178,6 @@ private:
     std::array<QLabel*, desk::BoxCount> FCheckLabels{};
     TAnchoring FAnchoring{QSize(ClientWidth, ClientHeight)};
     QPointer<THintWindow> FLayoutWarning;
-    // The indicator's geometry as laid out in the form; it keeps its right edge.
-    QRect FIndicatorDesign;
     QLabel* FNote = nullptr;
     QLabel* FCopiedNote = nullptr;
     QTimer* FCopiedNoteTimer = nullptr;

@@ -1,5 +1,7 @@
 #include "app/THintWindow.h"
 
+#include "desk/HintLook.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QToolTip>
@@ -8,9 +10,7 @@ namespace tolvik::app {
 
 namespace {
 
-// Space between the border and the text.
-constexpr int MarginX = 3;
-constexpr int MarginY = 2;
+using desk::THintLook;
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 } // namespace
@@ -38,7 +38,8 @@ QString THintWindow::DisplayText(const QString& text) {
 QRect THintWindow::CalcHintRect(int maxWidth, const QString& text) const {
     const QRect textRect =
         fontMetrics().boundingRect(QRect(0, 0, maxWidth, 0), TextFlags, DisplayText(text));
-    return QRect(0, 0, textRect.width() + 2 * MarginX + 2, textRect.height() + 2 * MarginY + 2);
+    const desk::TSize size = THintLook::WindowSize({textRect.width(), textRect.height()});
+    return QRect(0, 0, size.Width, size.Height);
 }
 
 void THintWindow::ActivateHint(const QRect& rect, const QString& text, int durationMs) {
@@ -56,8 +57,9 @@ void THintWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), colours.color(QPalette::ToolTipBase));
     painter.setPen(colours.color(QPalette::ToolTipText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.drawText(rect().adjusted(MarginX + 1, MarginY + 1, -MarginX - 1, -MarginY - 1),
-                     TextFlags, DisplayText(FText));
+    const int x = THintLook::MarginX + THintLook::Border;
+    const int y = THintLook::MarginY + THintLook::Border;
+    painter.drawText(rect().adjusted(x, y, -x, -y), TextFlags, DisplayText(FText));
 }
 
 } // namespace tolvik::app

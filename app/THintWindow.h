@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/HintLook.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -12,7 +14,7 @@ class THintWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int MaxTextWidth = 255;
+    static constexpr int MaxTextWidth = desk::THintLook::MaxTextWidth;
 
     // owner: the control the hint belongs to (frees the window at the latest with it).
     explicit THintWindow(QWidget* owner);

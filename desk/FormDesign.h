@@ -3,6 +3,7 @@
 #include "desk/Anchoring.h"
 #include "desk/LicenseView.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -73,6 +74,25 @@ inline constexpr TControlDesign Button2{
     "Button2", u"&Copy", {110, 572, 110 + 100, 572 + 30}, AnchorLeft | AnchorBottom};
 inline constexpr TControlDesign StatusBar1{
     "StatusBar1", {}, {0, 620, 736, 639}, AnchorLeft | AnchorRight | AnchorBottom};
+
+// The labels grown to their texts' sizes (design units), never smaller than designed: a
+// box's label as wide as its text and as tall, up to its box below; the title as tall, down
+// to the indicator at most; the indicator, anchored right, grows to the left.
+constexpr TRect FittedLabel(const TBoxDesign& row, TSize text) {
+    const TRect& design = row.Label.Geometry;
+    return {design.Left, design.Top, design.Left + std::max(design.Width(), text.Width),
+            design.Top + std::max(design.Height(), std::min(LabelToBox, text.Height))};
+}
+constexpr TRect FittedTitle(TSize text) {
+    const TRect& design = Label1.Geometry;
+    return {design.Left, design.Top, design.Right,
+            design.Top + std::min(Label4.Geometry.Top, std::max(design.Height(), text.Height))};
+}
+constexpr TRect FittedIndicator(TSize text) {
+    const TRect& design = Label4.Geometry;
+    return {design.Right - std::max(design.Width(), text.Width), design.Top, design.Right,
+            design.Top + std::max(design.Height(), text.Height)};
+}
 
 } // namespace form
 

@@ -32,12 +32,6 @@ bool HasCheck(TBox box) {
     return box == TBox::CID || box == TBox::BIRTHDATE || box == TBox::EXPIRE_DATE;
 }
 
-// A box's label at its design place, grown to width and height.
-RECT LabelDesign(const desk::TBoxDesign& row, int width, int height) {
-    const desk::TRect& label = row.Label.Geometry;
-    return {label.Left, label.Top, label.Left + width, label.Top + height};
-}
-
 // The text's size in a font, in pixels.
 SIZE TextSize(HFONT font, const std::u16string& text) {
     RECT rect{0, 0, 0, 0};
@@ -52,6 +46,10 @@ SIZE TextSize(HFONT font, const std::u16string& text) {
 // Pixels back to 96-dpi units, rounded up so that nothing scaled back comes out smaller.
 int Unscale(int pixels, int dpi) {
     return (pixels * DesignDpi + dpi - 1) / dpi;
+}
+
+desk::TSize Unscale(SIZE pixels, int dpi) {
+    return {Unscale(pixels.cx, dpi), Unscale(pixels.cy, dpi)};
 }
 
 // Remembers which control had the focus when a button is pressed with the mouse.
@@ -112,7 +110,7 @@ void TForm2::CreateControls() {
     }
     FTabOrder[8] = FButton1;
     FTabOrder[9] = FButton3;
-    // Copy, which came later, follows the buttons of the form.
+    // Copy comes last: Exit and About keep the places the form gives them in the tab order.
     FTabOrder[10] = FButton2;
 }
 
@@ -154,30 +152,19 @@ void TForm2::ApplyDpi(int dpi) {
 }
 
 void TForm2::AutoSizeLabels() {
-    // Wider as the text needs; as tall as the room above the box, the text centred in it: the
-    // line of a Thai face is taller than the 24 pixels laid out, its marks above and below
-    // the letters need the room.
+    // As tall as the room above the box, the text centred in it: the line of a Thai face is
+    // taller than the 24 pixels laid out, its marks above and below the letters need the room.
     for (const desk::TBoxDesign& row : form::Boxes) {
         const std::size_t i = Index(row.Box);
         const SIZE text = TextSize(FFonts->Label(), WindowText(FLabels[i]));
-        const int laidOut = row.Label.Geometry.Height();
-        const int width = std::max(row.Label.Geometry.Width(), Unscale(text.cx, FDpi));
-        const int height = std::max(laidOut, std::min(form::LabelToBox, Unscale(text.cy, FDpi)));
-        FAnchoring.SetDesign(FLabels[i], LabelDesign(row, width, height));
+        FAnchoring.SetDesign(FLabels[i], Design(form::FittedLabel(row, Unscale(text, FDpi))));
     }
-    const desk::TRect& title = form::Label1.Geometry;
-    const desk::TRect& indicator = form::Label4.Geometry;
-    const SIZE titleText = TextSize(FFonts->Label(), WindowText(FLabel1));
-    RECT label1 = Design(title);
-    label1.bottom =
-        label1.top + std::min(indicator.Top, std::max(title.Height(), Unscale(titleText.cy, FDpi)));
-    FAnchoring.SetDesign(FLabel1, label1);
-    // The indicator is anchored right: it grows to the left, its text stays in the window.
-    const SIZE indicatorText = TextSize(FFonts->Window(), WindowText(FLabel4));
-    RECT label4 = Design(indicator);
-    label4.left = label4.right - std::max(indicator.Width(), Unscale(indicatorText.cx, FDpi) + 2);
-    label4.bottom = label4.top + std::max(indicator.Height(), Unscale(indicatorText.cy, FDpi));
-    FAnchoring.SetDesign(FLabel4, label4);
+    const SIZE title = TextSize(FFonts->Label(), WindowText(FLabel1));
+    FAnchoring.SetDesign(FLabel1, Design(form::FittedTitle(Unscale(title, FDpi))));
+    // Two units of room beside the indicator's text.
+    desk::TSize indicator = Unscale(TextSize(FFonts->Window(), WindowText(FLabel4)), FDpi);
+    indicator.Width += 2;
+    FAnchoring.SetDesign(FLabel4, Design(form::FittedIndicator(indicator)));
 }
 
 void TForm2::LayOut() {

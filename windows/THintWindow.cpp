@@ -1,5 +1,6 @@
 #include "windows/THintWindow.h"
 
+#include "desk/HintLook.h"
 #include "windows/WideText.h"
 
 namespace tolvik::windows {
@@ -7,9 +8,7 @@ namespace tolvik::windows {
 namespace {
 
 constexpr UINT_PTR HideTimer = 1;
-// Space between the border and the text.
-constexpr int MarginX = 3;
-constexpr int MarginY = 2;
+using desk::THintLook;
 constexpr UINT TextFlags = DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
 
 const TWin32Window::TClass HintClass{L"THintWindow", CS_SAVEBITS | CS_DROPSHADOW,
@@ -26,7 +25,8 @@ RECT THintWindow::CalcHintRect(int maxWidth, const std::u16string& text) const {
     DrawTextW(screen, Wide(text), -1, &textRect, TextFlags | DT_CALCRECT);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    return {0, 0, textRect.right + 2 * MarginX + 2, textRect.bottom + 2 * MarginY + 2};
+    const desk::TSize size = THintLook::WindowSize({textRect.right, textRect.bottom});
+    return {0, 0, size.Width, size.Height};
 }
 
 void THintWindow::ActivateHint(const RECT& rect, const std::u16string& text, UINT durationMs) {
@@ -52,7 +52,7 @@ void THintWindow::Paint() {
     const HGDIOBJ old = SelectObject(dc, FFont);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-    InflateRect(&client, -MarginX, -MarginY);
+    InflateRect(&client, -THintLook::MarginX, -THintLook::MarginY);
     DrawTextW(dc, Wide(FText), -1, &client, TextFlags);
     SelectObject(dc, old);
     EndPaint(Handle(), &paint);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/HintLook.h"
 #include "windows/Win32Window.h"
 
 #include <string>
@@ -12,7 +13,7 @@ namespace tolvik::windows {
 // window itself after the time asked for (a timer: the thread is never blocked).
 class THintWindow : public TWin32Window {
 public:
-    static constexpr int MaxTextWidth = 255;
+    static constexpr int MaxTextWidth = desk::THintLook::MaxTextWidth;
 
     // owner: the window the hint belongs to; the hint goes at the latest with it.
     THintWindow(HWND owner, HFONT font);

@@ -1,5 +1,6 @@
 // The program's parts that stand on Windows services alone, under Wine.
 
+#include "cardreader/TextEncoding.h"
 #include "windows/ApplicationFont.h"
 #include "windows/ReaderCommandLine.h"
 #include "windows/RegionalDateSeparator.h"
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{u"tolvik-reader.exe", u"--copy-on-read"}, false, false, false, true},
         CommandLineCase{
             {u"tolvik-reader.exe", u"--copy-on-read", u"--any-layout"}, true, false, false, true},
-        // Unknown options are ignored, as the program has always done.
+        // Unknown options are ignored: a shortcut that passes one still starts the program.
         CommandLineCase{{u"tolvik-reader.exe", u"--colour", u"x"}, false, false, false},
         // The program's own name is no option.
         CommandLineCase{{u"--any-layout"}, false, false, false}));
@@ -119,6 +120,38 @@ TEST(HelpText, NamesTheOptions) {
         EXPECT_NE(help.find(option), std::u16string::npos) << "missing an option";
     }
     EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);
+}
+
+// Each option's text in its column, wrapped at spaces within 79 columns, as a console shows
+// it; the words are the Linux program's, the place of the reader's keys the Windows one.
+TEST(HelpText, WrapsEachOptionsTextInItsColumn) {
+    const std::u16string help = HelpText();
+    std::u16string words;
+    std::size_t start = 0;
+    bool inOptions = false;
+    for (std::size_t end; (end = help.find(u"\r\n", start)) != std::u16string::npos;
+         start = end + 2) {
+        const std::u16string line = help.substr(start, end - start);
+        EXPECT_LE(line.size(), 79u) << ToUtf8(line);
+        if (inOptions && line.rfind(u"  --copy-on-read ", 0) == 0) {
+            words = line.substr(17);
+        } else if (!words.empty() && line.rfind(std::u16string(17, u' '), 0) == 0) {
+            words += u' ' + line.substr(17);
+        } else if (!words.empty()) {
+            break;
+        }
+        inOptions = inOptions || line == u"Options:";
+    }
+    EXPECT_EQ(words, u"Copy each licence to the clipboard as soon as it is read, as Copy "
+                     u"(Ctrl+Shift+C) does: one spreadsheet row of the eight boxes, with HTML "
+                     u"and JSON beside it. A text that a spreadsheet would take for a formula "
+                     u"goes in after an apostrophe ('=1+2 JOHN DOE).");
+    EXPECT_NE(help.find(u"\r\n  --any-layout   Read the swipe right whatever keyboard layout is "
+                        u"active (Thai,\r\n"),
+              std::u16string::npos);
+    EXPECT_NE(help.find(u"taken from Raw\r\n                 Input as scan codes and read as "
+                        u"on the US layout.\r\n"),
+              std::u16string::npos);
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tolvik::desk {
+
+// tolvik-reader's own options, the same in every window; each program parses them and shows
+// their help in its toolkit's way, beside the toolkit's -h/--help and -v/--version.
+enum class TReaderOptionId { AnyLayout, CopyOnRead };
+
+struct TReaderOption {
+    TReaderOptionId Id;
+    std::string_view Name; // without its "--"
+    // UTF-8, the words the translations are filed under. "{keys}" stands for where the
+    // program takes a reader's keys from (ReaderOptionHelp).
+    std::string_view Help;
+};
+
+inline constexpr std::array<TReaderOption, 2> ReaderOptions = {{
+    {TReaderOptionId::AnyLayout, "any-layout",
+     "Read the swipe right whatever keyboard layout is active (Thai, German, French, ...): "
+     "the reader's keys are {keys}."},
+    {TReaderOptionId::CopyOnRead, "copy-on-read",
+     "Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) does: "
+     "one spreadsheet row of the eight boxes, with HTML and JSON beside it. A text that a "
+     "spreadsheet would take for a formula goes in after an apostrophe ('=1+2 JOHN DOE)."},
+}};
+
+// What the program says of itself above its options.
+inline constexpr std::string_view ReaderDescription =
+    "Reads Thai driving licences from a magnetic stripe card reader that types like a "
+    "keyboard.\nClick into a box and swipe the card, with the keyboard layout on English or "
+    "with --any-layout.";
+
+// The option's help with the program's own words for where a reader's keys come from.
+std::string ReaderOptionHelp(const TReaderOption& option, std::string_view readerKeysFrom);
+
+} // namespace tolvik::desk
