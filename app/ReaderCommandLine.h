@@ -12,8 +12,8 @@ struct TReaderCommandLine {
 };
 
 // Parses the arguments (program name first). --help and --version print and end the
-// process. An option the program does not know is named on standard error and ignored, as
-// the program has always ignored its arguments. Needs a QCoreApplication.
+// process. An option the program does not know is named on standard error and ignored, so
+// that a launcher passing one still starts the program. Needs a QCoreApplication.
 TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments);
 
 // Whether the arguments ask only for --help or --version, which must work without a display

@@ -13,8 +13,8 @@ struct TReaderCommandLine {
     bool Version = false;    // -v, --version
 };
 
-// The options among the arguments (program name first); others are ignored, as the program
-// has always ignored its arguments.
+// The options among the arguments (program name first); others are ignored, so that a
+// shortcut passing one still starts the program.
 TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arguments);
 
 // The process's own arguments, as the C runtime split them.

@@ -30,13 +30,13 @@ struct XkbAnyEvent {
     uint8_t deviceID;
 };
 
-constexpr uint16_t kWatchedEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
-                                    XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
-constexpr uint16_t kKeymapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
-                                  XCB_XKB_MAP_PART_MODIFIER_MAP |
-                                  XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
-                                  XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_KEY_BEHAVIORS |
-                                  XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+constexpr uint16_t WatchedEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
+                                   XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+constexpr uint16_t KeymapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                                 XCB_XKB_MAP_PART_MODIFIER_MAP |
+                                 XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                                 XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_KEY_BEHAVIORS |
+                                 XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
 
 // What the X server keeps on the root window about the keymap's origin (set by setxkbmap and
 // the desktop's keyboard settings): the rules set, and the layout of each group.
@@ -46,9 +46,9 @@ struct RulesNames {
 };
 
 xcb_atom_t RulesNamesAtom(xcb_connection_t* connection) {
-    static const char kAtomName[] = "_XKB_RULES_NAMES";
+    static const char atomName[] = "_XKB_RULES_NAMES";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof kAtomName - 1, kAtomName), nullptr);
+        connection, xcb_intern_atom(connection, 0, sizeof atomName - 1, atomName), nullptr);
     if (!atom)
         return XCB_ATOM_NONE;
     const xcb_atom_t rulesNames = atom->atom;
@@ -109,8 +109,8 @@ public:
                       uint8_t group, QObject* parent)
         : KeyboardLayout(parent), FConnection(connection), FXkbEventBase(xkbEventBase),
           FDeviceId(deviceId), FGroup(group) {
-        xcb_xkb_select_events(FConnection, XCB_XKB_ID_USE_CORE_KBD, kWatchedEvents, 0,
-                              kWatchedEvents, kKeymapParts, kKeymapParts, nullptr);
+        xcb_xkb_select_events(FConnection, XCB_XKB_ID_USE_CORE_KBD, WatchedEvents, 0, WatchedEvents,
+                              KeymapParts, KeymapParts, nullptr);
         WatchRootProperties();
         ReadKeymapNames();
         QCoreApplication::instance()->installNativeEventFilter(this);

@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(QString::fromStdU16String(form->RawTextFromCard()), QStringLiteral("5"));
     }
 
-    // Keys without an X key code (other platforms) and shortcuts are typed as before.
+    // Keys without an X key code (other platforms) and shortcuts are typed as without --any-layout.
     void otherKeysAreTypedAsBefore() {
         OpenWindow(QStringLiteral("th"));
         test::Type(QStringLiteral("%^DOE"));

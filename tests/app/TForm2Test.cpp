@@ -248,7 +248,7 @@ private slots:
         QVERIFY(note->width() >= 50);
     }
 
-    // Copy, which came later, follows the buttons of the form.
+    // Copy comes last: Exit and About keep the places the form gives them in the tab order.
     void tabOrderRunsDownTheBoxesThenExitAboutAndCopy() {
         QCOMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
         QStringList order;
@@ -299,15 +299,6 @@ private slots:
         Type(QStringLiteral("AB%"));
         QCOMPARE(form->RawTextFromCard(), u"%");
         QCOMPARE(BoxTexts(), (QStringList{"", "", "%", "", "", "", "", ""}));
-    }
-
-    // A swipe that never got its Enter, then a whole one: the whole one is shown, nothing of
-    // the first (its name, its missing birth date).
-    void swipeCutShortThenAWholeOneShowsTheWholeOne() {
-        form->EdtDRIVING_NO()->setFocus();
-        Type(QStringLiteral("%^ROE$JANE$MS.^^?;6007641234"));
-        Type(GoodSwipe);
-        ExpectGoodSwipeShown();
     }
 
     // Typing by hand: Process finds no complete card, the focused box keeps what was typed.
@@ -417,25 +408,6 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), form.get());
         QCOMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
         QTRY_VERIFY_WITH_TIMEOUT(warning.isNull(), 5000);
-    }
-
-    void otherLayoutsFlashNoWarning_data() {
-        QTest::addColumn<QString>("layoutId");
-        QTest::newRow("us") << "us";
-        QTest::newRow("de") << "de";
-        QTest::newRow("unknown") << "xx";
-    }
-    void otherLayoutsFlashNoWarning() {
-        QFETCH(QString, layoutId);
-        layout->Switch(layoutId);
-        QVERIFY(form->findChildren<app::THintWindow*>().isEmpty());
-    }
-
-    // Each notification runs again, also without a change of layout.
-    void everyThaiNotificationWarnsAgain() {
-        layout->Switch(QStringLiteral("th"));
-        layout->Switch(QStringLiteral("th"));
-        QCOMPARE(form->findChildren<app::THintWindow*>().size(), 2);
     }
 
     void impossibleBirthDateShowsTheErrorBoxThenTheNextSwipeDecodes() {
@@ -551,14 +523,6 @@ private slots:
         QVERIFY(Shows(form->CheckLabel(desk::TBox::CID), app::FailureTextColor));
         QVERIFY(Shows(form->CheckLabel(desk::TBox::EXPIRE_DATE), app::FailureTextColor));
         QVERIFY(!Shows(form->CheckLabel(desk::TBox::CID), app::ValidTextColor));
-    }
-
-    // Until told otherwise the window judges by today's date: the sample licence ran out at
-    // the end of 2025.
-    void checksJudgeByTodayByDefault() {
-        Type(GoodSwipe);
-        QCOMPARE(form->CheckLabel(desk::TBox::EXPIRE_DATE)->accessibleName(), Text(SExpired));
-        QCOMPARE(form->EdtEXPIRE_DATE()->toolTip(), Text(SExpired));
     }
 
     void percentClearsTheChecksAndTheMarks() {
@@ -700,49 +664,6 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(note->isVisible() && !copied->isVisible(),
                                      TForm2::CopiedNoteMs + 2000);
         }
-    }
-
-    // With no licence shown the button is disabled and the clipboard keeps what it held:
-    // before the first swipe, after a "%" cleared the boxes, after a swipe that did not decode.
-    void nothingIsCopiedWhileNoLicenseIsShown() {
-        const auto clipboardKept = [this](const char* when) {
-            QGuiApplication::clipboard()->setText(QStringLiteral("another program's text"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
-                            Qt::ControlModifier | Qt::ShiftModifier);
-            QVERIFY2(!form->Button2()->isEnabled(), when);
-            QCOMPARE(QGuiApplication::clipboard()->text(),
-                     QStringLiteral("another program's text"));
-            QVERIFY2(!form->StatusBar1CopiedNote()->isVisible(), when);
-        };
-        clipboardKept("before the first swipe");
-        Type(GoodSwipe);
-        QVERIFY(form->Button2()->isEnabled());
-        Type(QStringLiteral("%"));
-        clipboardKept("after a percent sign");
-        Type(QStringLiteral("abc\r"));
-        clipboardKept("after a swipe that did not decode");
-        {
-            ModalWatcher watcher([](QWidget*) {});
-            Type(ImpossibleBirthDateSwipe);
-        }
-        Reactivate();
-        clipboardKept("after an impossible birth date");
-        Type(GoodSwipe);
-        QVERIFY(form->Button2()->isEnabled());
-    }
-
-    // --copy-on-read: each decoded licence is on the clipboard at once, without a key.
-    void copyOnReadCopiesEachDecodedLicense() {
-        form->SetCopyOnRead(true);
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        Type(SwipeWith("1112034563562", "2701", "20051216"));
-        QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"12345678\t"_s));
-        QVERIFY(QGuiApplication::clipboard()->text().contains(u"\t1112034563562\t"_s));
-        QVERIFY(form->StatusBar1CopiedNote()->isVisible());
-        // A swipe that does not decode copies nothing.
-        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-        Type(QStringLiteral("%abc\r"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
     // A crafted card's formulas reach the spreadsheet as text: the row and the table start

@@ -146,6 +146,14 @@ TEST_F(FrontDeskTest, PercentClearsTheBoxesAndTheChecksAndDisablesCopy) {
     EXPECT_EQ(view.Checks[2].Verdict, desk::SCidValidVerdict);
 }
 
+// A swipe that never got its Enter, then a whole one: the whole one is shown, nothing of
+// the first (its name, its birth date).
+TEST_F(FrontDeskTest, SwipeCutShortThenAWholeOneShowsTheWholeOne) {
+    Type(desk, u"%^ROE$JANE$MS.^^?;6007641234");
+    Type(desk, Good);
+    EXPECT_EQ(view.Boxes, GoodShown);
+}
+
 // While the layout is not English every key vanishes; back on English the next swipe shows.
 TEST_F(FrontDeskTest, KeysVanishWhileTheLayoutIsNotEnglish) {
     for (const std::u16string_view language : {u"Thai", u"German", u""}) {

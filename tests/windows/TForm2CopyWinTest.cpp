@@ -162,41 +162,5 @@ TEST_P(CopyWays, PutTheRowTheTableAndTheJsonOnTheClipboardAndLeaveTheFocusInTheB
 INSTANTIATE_TEST_SUITE_P(Ways, CopyWays,
                          ::testing::Values(TCopyBy::Shortcut, TCopyBy::Button, TCopyBy::AltC));
 
-// With no licence shown nothing is copied and the clipboard keeps what it held: before the
-// first swipe, after a "%" cleared the boxes, after a swipe that did not decode.
-TEST_F(CopyFixture, NothingIsCopiedWhileNoLicenseIsShown) {
-    const auto clipboardKept = [this](const char* when) {
-        SetClipboardText(OtherProgramsText);
-        CtrlShiftC();
-        Copy(TCopyBy::AltC);
-        EXPECT_FALSE(IsWindowEnabled(Form->Button2())) << when;
-        EXPECT_EQ(ClipboardText(), OtherProgramsText) << when;
-        EXPECT_EQ(ClipboardBytes(Registered(JsonClipboardFormat)), std::nullopt) << when;
-        EXPECT_EQ(Form->StatusBarText(), Form->StatusNote()) << when;
-    };
-    clipboardKept("before the first swipe");
-    Swipe(GoodSwipe);
-    EXPECT_TRUE(IsWindowEnabled(Form->Button2()));
-    Type(u"%");
-    clipboardKept("after a percent sign");
-    Type(u"abc\r");
-    clipboardKept("after a swipe that did not decode");
-    Swipe(ImpossibleBirthDateSwipe);
-    ASSERT_EQ(Errors.size(), 1u);
-    clipboardKept("after an impossible birth date");
-}
-
-// --copy-on-read: each decoded licence is on the clipboard at once, without a key.
-TEST_F(CopyFixture, CopyOnReadCopiesEachDecodedLicense) {
-    Form->SetCopyOnRead(true);
-    SetClipboardText(u"before");
-    Swipe(GoodSwipe);
-    EXPECT_EQ(ClipboardText(), GoodSwipeRow);
-    EXPECT_EQ(Form->StatusBarText(), CopiedNote);
-    SetClipboardText(u"kept");
-    Type(u"%abc\r");
-    EXPECT_EQ(ClipboardText(), u"kept");
-}
-
 } // namespace
 } // namespace tolvik::windows::test

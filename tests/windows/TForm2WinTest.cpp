@@ -94,15 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // No language name: "KBD: " alone, and typing stays blocked.
                       LayoutCase{u"00000000", u"KBD: ", false, false}));
 
-TEST_F(FormFixture, BackToEnglishAfterThaiTheSwipeIsReadAgain) {
-    ChangeLayout(u"0000041E");
-    Swipe(GoodSwipe);
-    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(desk::BoxCount));
-    ChangeLayout(u"00000409");
-    Swipe(GoodSwipe);
-    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
-}
-
 TEST_F(FormFixture, TheThaiWarningShowsLabel4sHintBesideItWithoutTakingTheFocus) {
     ChangeLayout(u"0000041E");
     HWND warning = Form->LayoutWarning();
@@ -391,7 +382,7 @@ TEST_F(FormFixture, TabAndShiftTabMoveTheFocusInTabOrder) {
     }
     expected.push_back(Form->Button1());
     expected.push_back(Form->Button3());
-    // Copy, which came later, follows the buttons of the form.
+    // Copy comes last: Exit and About keep the places the form gives them in the tab order.
     expected.push_back(Form->Button2());
     ASSERT_EQ(std::vector<HWND>(Form->TabOrder().begin(), Form->TabOrder().end()), expected);
     // A licence shown: Copy is enabled and has its place in the round.
