@@ -93,9 +93,8 @@ FunctionEnd
     ${Loop}
 !macroend
 
-; Removes what the installer wrote into DIR, the program first (while it cannot go, nothing
-; else goes), and the folder when nothing else is left in it. Any file that stays ends with
-; STATUS_INCOMPLETE.
+; Removes the files the installer wrote into DIR but the uninstaller, the program first
+; (while it cannot go, nothing else goes). Any file that stays ends with STATUS_INCOMPLETE.
 !macro RemoveTheFiles DIR
     ClearErrors
     Delete "${DIR}\${PROGRAM}"
