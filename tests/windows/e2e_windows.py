@@ -279,6 +279,25 @@ def thai_run(wine, args, keyboard, any_layout):
     check(program.close() == 0, f"the program{what} ends when its window is closed")
 
 
+def wrong_option_run(wine, args):
+    """A wrong option: the usage box with the error first, then status 2 (the window never
+    opens: its message loop would end with 0)."""
+    for option, error in (("--bogus", "Unknown option 'bogus'."),
+                          ("--any-layout=1", "Unexpected value after '--any-layout'.")):
+        program = Program(wine, args.exe, args.probe, "C.UTF-8", [option])
+        text = program.wait_for(program.error_box)
+        lines = text.splitlines() if text else []
+        usage = error + "\\n\\nUsage: tolvik-reader [options]"
+        check(len(lines) > 1 and lines[1].startswith(usage),
+              f"{option} shows its error above the usage: {lines[1:2]}")
+        try:
+            status = program.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            program.process.kill()
+            status = program.process.wait()
+        check(status == 2, f"{option} ends the program with status 2 (it ended with {status})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
@@ -299,6 +318,7 @@ def main():
             copy_on_read_run(wine, args, keyboard)
             thai_run(wine, args, keyboard, any_layout=False)
             thai_run(wine, args, keyboard, any_layout=True)
+            wrong_option_run(wine, args)
         finally:
             keyboard.close()
             wine.stop()
