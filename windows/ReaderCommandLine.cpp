@@ -121,7 +121,9 @@ std::u16string HelpText() {
            u"\r\n"
            u"--copy-on-read\r\n"
            u"Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) "
-           u"does: one spreadsheet row of the eight boxes, with HTML and JSON beside it.\r\n";
+           u"does: one spreadsheet row of the eight boxes, with HTML and JSON beside it. A text "
+           u"that a spreadsheet would take for a formula goes in after an apostrophe ('=1+2 "
+           u"JOHN DOE).\r\n";
 }
 
 std::u16string VersionText() {
