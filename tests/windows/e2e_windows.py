@@ -31,8 +31,8 @@ sys.path.insert(0, os.path.join(_here, "..", "e2e"))
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
 from checks import check, failures  # noqa: E402
-from card_reader_keyboard import (KEY_C, KEY_LEFTCTRL, KEY_LEFTSHIFT,  # noqa: E402
-                                  CardReaderKeyboard, lock_group)
+from card_reader_keyboard import (KEY_A, KEY_C, KEY_LEFTALT, KEY_LEFTCTRL,  # noqa: E402
+                                  KEY_LEFTSHIFT, CardReaderKeyboard, lock_group)
 from xsession import XSession  # noqa: E402
 
 SWIPE = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?"
@@ -45,6 +45,9 @@ OTHER_EXPECTED = ["87654321", "ผู้ขับรถทุกประเภ�
 # 30 February 1987.
 IMPOSSIBLE_SWIPE = "%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?"
 DATE_ERROR = "Invalid argument to date encode"
+# A swipe whose track 1 the reader could not read.
+NO_TRACK1 = ";6007640987654321098=270319921130?+2100 2 87654321 10000?"
+NOT_READ = "อ่านบัตรไม่ครบ, swipe not read: swipe again"
 # The clipboard's text after a swipe: the eight boxes joined by Tab.
 ROW = "\t".join(EXPECTED)
 OTHER_ROW = "\t".join(OTHER_EXPECTED)
@@ -233,7 +236,37 @@ def english_run(wine, args, keyboard):
     boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
     check(boxes == OTHER_EXPECTED, f"after the error box the next swipe is read: "
                                    f"{program.boxes()}")
+    mishaps(program, keyboard)
     check(program.close() == 0, "the program ends when its window is closed")
+
+
+def mishaps(program, keyboard):
+    """Swipes never lost nor shown as someone else's: at About, at the error box, without
+    track 1."""
+    keyboard.chord(KEY_LEFTALT, KEY_A)
+    time.sleep(0.5)
+    keyboard.swipe(SWIPE)
+    # Nothing to wait for when nothing changes: a while for the keys to have been handled.
+    time.sleep(1)
+    check(program.boxes() == OTHER_EXPECTED,
+          f"a swipe at About leaves the window as it was: {program.boxes()}")
+    keyboard.swipe(SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == EXPECTED and program.boxes())
+    check(boxes == EXPECTED, f"its Enter closed About; the next swipe is read: {program.boxes()}")
+
+    keyboard.swipe(IMPOSSIBLE_SWIPE)
+    keyboard.swipe(OTHER_SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED,
+          f"the card typed while the error box is open is read whole: {program.boxes()}")
+    check(program.error_box() is None, "its first key closed the error box")
+
+    keyboard.swipe(NO_TRACK1)
+    emptied = [NO_TRACK1] + [""] * 7
+    boxes = program.wait_for(lambda: program.boxes() == emptied and program.boxes())
+    check(boxes == emptied, f"a swipe without track 1 empties the boxes: {program.boxes()}")
+    check(program.wait_for(lambda: program.status_bar() == NOT_READ) is not None,
+          f"the status bar says {NOT_READ}: {program.status_bar()!r}")
 
 
 def copy_on_read_run(wine, args, keyboard):
