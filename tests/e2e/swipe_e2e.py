@@ -161,13 +161,14 @@ def copy_is_kept_before_any_swipe(run):
 def copy_after_the_swipe(run):
     from accessible_window import wait_for
     run.keyboard.chord(KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_C)
+    # The note gives way after a few seconds: it is read before the clipboard is.
+    check(wait_for(lambda: any(name.startswith("คัดลอกแล้ว, Copied")
+                               for name in run.app.label_texts()), TIMEOUT) is not None,
+          "the status bar says what was copied")
     row = wait_for(lambda: clipboard(run.env, "UTF8_STRING") == ROW, TIMEOUT)
     check(row is not None, "Ctrl+Shift+C copies the licence as one row of the eight boxes: "
           f"{clipboard(run.env, 'UTF8_STRING')!r}")
     check_json(run, "1234567890123", "MR. JOHN DOE")
-    check(wait_for(lambda: any(name.startswith("คัดลอกแล้ว, Copied")
-                               for name in run.app.label_texts()), TIMEOUT) is not None,
-          "the status bar says what was copied")
 
 
 def check_json(run, cid, name):

@@ -108,9 +108,10 @@ class Program:
         lines = result.stdout.decode("utf-8").splitlines()
         return [tuple(line.split("\t", 1)) if "\t" in line else (line, "") for line in lines]
 
-    def boxes(self):
-        controls = self.controls() or []
-        return [text for kind, text in controls if kind.lower() == "edit"]
+    def boxes(self, controls=None):
+        """The boxes' texts, of the window now or of controls, one look at it."""
+        controls = self.controls() if controls is None else controls
+        return [text for kind, text in controls or [] if kind.lower() == "edit"]
 
     def indicator(self):
         # Label4 is the second static of the window, after the title strip.
@@ -126,9 +127,9 @@ class Program:
             time.sleep(0.2)
         return None
 
-    def status_bar(self):
-        texts = [text for kind, text in (self.controls() or [])
-                 if kind.lower() == "msctls_statusbar32"]
+    def status_bar(self, controls=None):
+        controls = self.controls() if controls is None else controls
+        texts = [text for kind, text in controls or [] if kind.lower() == "msctls_statusbar32"]
         return texts[0] if texts else None
 
     def error_box(self):
@@ -170,6 +171,9 @@ def own_clipboard(session, text):
 
 def check_copy(program, session):
     import json
+    # The note gives way to the window's own text after a few seconds: it is read first.
+    check(program.wait_for(lambda: program.status_bar() == COPIED_NOTE) is not None,
+          f"the status bar says what was copied: {program.status_bar()!r}")
     row = program.wait_for(lambda: clipboard(session, "UTF8_STRING") == ROW)
     check(row is not None, f"Ctrl+Shift+C copies the licence as one row of the eight boxes: "
                            f"{clipboard(session, 'UTF8_STRING')!r}")
@@ -199,8 +203,6 @@ def check_copy(program, session):
 
     check(program.wait_for(table) is not None, f"the clipboard holds the row as a table of text "
                                                f"cells: {clipboard(session, 'text/html')!r}")
-    check(program.wait_for(lambda: program.status_bar() == COPIED_NOTE) is not None,
-          f"the status bar says what was copied: {program.status_bar()!r}")
 
 
 def screenshot(session, path):
@@ -276,11 +278,15 @@ def copy_on_read_run(wine, args, keyboard):
     check(program.wait_for(lambda: program.indicator() == "KBD: ENGLISH") is not None,
           "with --copy-on-read the indicator reads KBD: ENGLISH")
     keyboard.swipe(OTHER_SWIPE)
-    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
-    check(boxes == OTHER_EXPECTED, f"with --copy-on-read the swipe fills the boxes: "
-                                   f"{program.boxes()}")
-    check(program.status_bar() is not None and program.status_bar().startswith("คัดลอกแล้ว"),
-          f"with --copy-on-read the status bar says it copied: {program.status_bar()!r}")
+    # The copy's note shows for a few seconds from the swipe on: it is read in the same look
+    # at the window that first finds the boxes filled, not in a later one.
+    shown = program.wait_for(lambda: (controls := program.controls()) and
+                             program.boxes(controls) == OTHER_EXPECTED and controls)
+    check(shown is not None, f"with --copy-on-read the swipe fills the boxes: "
+                             f"{program.boxes()}")
+    note = program.status_bar(shown) if shown else None
+    check(note is not None and note.startswith("คัดลอกแล้ว"),
+          f"with --copy-on-read the status bar says it copied: {note!r}")
     check(program.wait_for(lambda: clipboard(wine.session, "UTF8_STRING") == OTHER_ROW)
           is not None, f"with --copy-on-read the swipe is on the clipboard without a key: "
                        f"{clipboard(wine.session, 'UTF8_STRING')!r}")
