@@ -42,6 +42,7 @@ sanitize_tests() {
     # under the sanitizers than the cases themselves.
     local program
     for program in cardreader/cardreader_tests desk/desk_tests records/records_tests \
+        readerdevice/readerdevice_tests \
         keymap/keymap_tests regional/regional_tests tools/tools_tests; do
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
