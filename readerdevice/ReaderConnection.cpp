@@ -167,15 +167,20 @@ bool ReaderConnection::ReadDevice(OpenDevice& open) {
     const EventDevice::ReadStatus status =
         open.device->Read([this, &open](unsigned code, int value, bool resync) {
             if (resync) {
-                if (open.keys.Resync(code, value)) {
-                    Tell("keys were lost (the system dropped events); the swipe is dropped");
-                }
+                open.keys.Resync(code, value);
                 return;
             }
-            if (const std::optional<std::u16string_view> swipe = open.keys.Key(code, value)) {
+            switch (open.keys.Key(code, value)) {
+            case ReaderKeySwipes::Outcome::None:
+                break;
+            case ReaderKeySwipes::Outcome::Swipe:
                 if (FEvents.swipe) {
-                    FEvents.swipe(*swipe);
+                    FEvents.swipe(open.keys.Swipe());
                 }
+                break;
+            case ReaderKeySwipes::Outcome::LostKeys:
+                Tell("a swipe lost keys (the system dropped its events) and is not read");
+                break;
             }
         });
     if (status == EventDevice::ReadStatus::Drained) {

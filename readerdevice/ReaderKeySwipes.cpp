@@ -1,35 +1,36 @@
 #include "readerdevice/ReaderKeySwipes.h"
 
+#include <utility>
+
 namespace tolvik::readerdevice {
 
-std::optional<std::u16string_view> ReaderKeySwipes::Key(unsigned code, int value) {
+ReaderKeySwipes::Outcome ReaderKeySwipes::Key(unsigned code, int value) {
     if (value != 0 && value != 1) {
-        return std::nullopt;
+        return Outcome::None;
     }
     const char16_t c = FKeys.Key(code, value == 1);
     if (c == u'\r') {
         FSwipe.swap(FLine);
         FLine.clear();
-        return std::u16string_view(FSwipe);
+        return std::exchange(FLostKeys, false) ? Outcome::LostKeys : Outcome::Swipe;
     }
     if (c != 0) {
         FLine.push_back(c);
     }
-    return std::nullopt;
+    return Outcome::None;
 }
 
-bool ReaderKeySwipes::Resync(unsigned code, int value) {
+void ReaderKeySwipes::Resync(unsigned code, int value) {
     if (FKeys.IsShiftKey(code)) {
         FKeys.Key(code, value != 0);
     }
-    const bool typing = !FLine.empty();
-    FLine.clear();
-    return typing;
+    FLostKeys = true;
 }
 
 void ReaderKeySwipes::Reset() {
     FLine.clear();
     FKeys.ReleaseShift();
+    FLostKeys = false;
 }
 
 } // namespace tolvik::readerdevice

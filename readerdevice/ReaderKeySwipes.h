@@ -2,7 +2,6 @@
 
 #include "desk/ReaderKeys.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +14,20 @@ class ReaderKeySwipes {
 public:
     explicit ReaderKeySwipes(const desk::TReaderKeyTable& usLayout) : FKeys(usLayout) {}
 
-    // A key event; the swipe's text (without Enter) when it was Enter. The text stays valid
-    // until the next call.
-    std::optional<std::u16string_view> Key(unsigned code, int value);
+    enum class Outcome {
+        None,
+        Swipe,    // Enter: the swipe is Swipe()
+        LostKeys, // Enter of a swipe that lost keys: dropped
+    };
+    // A key event.
+    Outcome Key(unsigned code, int value);
+    // The swipe's text, without Enter, valid until the next call of Key.
+    std::u16string_view Swipe() const { return FSwipe; }
 
-    // Events after lost ones: a Shift key's state is taken; the swipe being typed has lost
-    // keys and is dropped. True when a swipe was being typed.
-    bool Resync(unsigned code, int value);
+    // An event that brings the state back in step after the kernel dropped events (its
+    // buffer overflowed): a Shift key's state is taken. The swipe being typed (or one begun
+    // among the events lost) has lost keys, and at its Enter it is dropped.
+    void Resync(unsigned code, int value);
 
     // A swipe cut short (the device unplugged): its keys are forgotten, Shift with them.
     void Reset();
@@ -30,6 +36,7 @@ private:
     desk::TReaderKeys FKeys;
     std::u16string FLine;
     std::u16string FSwipe;
+    bool FLostKeys = false;
 };
 
 } // namespace tolvik::readerdevice

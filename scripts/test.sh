@@ -8,7 +8,8 @@
 #      and run beside the sanitized tests, the fuzzing and the Release build;
 #   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
-#      its checks and its installation into a clean Debian 12 root. Ends with CTest's summary.
+#      its checks and its installation into a clean Debian 12 root; beside it, the reader's
+#      own device read in a qemu guest (tests/readerdevice/guest/). Ends with CTest's summary.
 # Compiler warnings are errors in CI (CI=true), warnings elsewhere.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -82,6 +83,22 @@ cat "$windows_log"
 echo "== Windows program (beside the stages above): $((SECONDS - windows_begun)) s"
 [ "$windows_status" -eq 0 ] || exit "$windows_status"
 
+# The reader's own device, read in a qemu guest (Debian 12's kernel, fetched once and cached;
+# software emulation on one core). It goes on beside the whole suite, which leaves it out.
+guest_log=$tolvik_root/build/reader-device-guest.log
+guest_begun=$SECONDS
+tolvik_stage "Reader device in a qemu guest" \
+    ctest --test-dir "$tolvik_root/build" --output-on-failure -L guest >"$guest_log" 2>&1 &
+guest_job=$!
+background+=("$guest_job")
+
 tolvik_stage "Whole suite and the Debian package" \
-    ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs"
+    ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs" -LE guest
+
+echo "== Reader device in a qemu guest (beside the whole suite)"
+guest_status=0
+wait "$guest_job" || guest_status=$?
+cat "$guest_log"
+echo "== Reader device in a qemu guest (beside the whole suite): $((SECONDS - guest_begun)) s"
+[ "$guest_status" -eq 0 ] || exit "$guest_status"
 echo "== All stages: $((SECONDS - started)) s"

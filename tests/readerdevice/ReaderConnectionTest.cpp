@@ -8,6 +8,7 @@
 #include "tests/readerdevice/FakeInputTree.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace tolvik::readerdevice {
 namespace {

@@ -19,8 +19,15 @@ protected:
     std::vector<std::u16string> Feed(const std::vector<std::pair<unsigned, int>>& events) {
         std::vector<std::u16string> swipes;
         for (const auto& [code, value] : events) {
-            if (const std::optional<std::u16string_view> swipe = FSwipes.Key(code, value)) {
-                swipes.emplace_back(*swipe);
+            switch (FSwipes.Key(code, value)) {
+            case ReaderKeySwipes::Outcome::Swipe:
+                swipes.emplace_back(FSwipes.Swipe());
+                break;
+            case ReaderKeySwipes::Outcome::LostKeys:
+                swipes.emplace_back(u"(lost keys)");
+                break;
+            case ReaderKeySwipes::Outcome::None:
+                break;
             }
         }
         return swipes;
@@ -73,14 +80,27 @@ TEST_F(ReaderKeySwipesTest, EitherShiftKeyShifts) {
 
 TEST_F(ReaderKeySwipesTest, LostEventsDropTheSwipeBeingTypedAndKeepShiftsState) {
     Type(u"%AB");
-    EXPECT_TRUE(FSwipes.Resync(LeftShift, 1));
+    // Lost: "CD", then Shift pressed again.
+    FSwipes.Resync(LeftShift, 1);
+    EXPECT_EQ(Feed({{30, 1}, {30, 0}, {LeftShift, 0}, {30, 1}, {Enter, 1}}),
+              (std::vector<std::u16string>{u"(lost keys)"}));
+    EXPECT_EQ(Type(u"%A\r"), (std::vector<std::u16string>{u"%A"}));
+}
+
+TEST_F(ReaderKeySwipesTest, EventsLostRightAfterEnterDropTheSwipeTheyBegan) {
+    Type(u"%A?\r");
+    // Lost: "%B" of the next swipe, while the one before was decoded.
+    FSwipes.Resync(LeftShift, 0);
+    EXPECT_EQ(Type(u"C?\r"), (std::vector<std::u16string>{u"(lost keys)"}));
+    FSwipes.Resync(LeftShift, 1);
     EXPECT_EQ(Feed({{30, 1}, {30, 0}, {LeftShift, 0}, {Enter, 1}}),
-              (std::vector<std::u16string>{u"A"}));
-    EXPECT_FALSE(FSwipes.Resync(LeftShift, 0));
+              (std::vector<std::u16string>{u"(lost keys)"}));
+    EXPECT_EQ(Type(u"%D\r"), (std::vector<std::u16string>{u"%D"}));
 }
 
 TEST_F(ReaderKeySwipesTest, AResetForgetsTheKeysAndShift) {
     Feed({{LeftShift, 1}, {30, 1}, {30, 0}});
+    FSwipes.Resync(LeftShift, 1);
     FSwipes.Reset();
     EXPECT_EQ(Type(u"b\r"), (std::vector<std::u16string>{u"b"}));
 }
