@@ -390,11 +390,14 @@ int Measure() {
     std::vector<double> milliseconds;
     for (int swipe = 0; swipe < 50; ++swipe) {
         reader.Type(Utf16(Swipe()));
-        reader.Key(KEY_ENTER, 1);
+        // From just before Enter's event is written, with no pause after it.
+        reader.SetPause(false);
         const auto pressed = std::chrono::steady_clock::now();
+        reader.Key(KEY_ENTER, 1);
         const std::optional<std::string> line = decoder.ReadLine();
         const auto read = std::chrono::steady_clock::now();
         reader.Key(KEY_ENTER, 0);
+        reader.SetPause(true);
         if (!line) {
             return 1;
         }
