@@ -29,7 +29,9 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     const QCommandLineOption copyOnReadOption(
         QStringLiteral("copy-on-read"),
         Tr("Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) "
-           "does: one spreadsheet row of the eight boxes, with HTML and JSON beside it."));
+           "does: one spreadsheet row of the eight boxes, with HTML and JSON beside it. A "
+           "text that a spreadsheet would take for a formula goes in after an apostrophe "
+           "('=1+2 JOHN DOE)."));
     parser.addOption(copyOnReadOption);
 
     if (!parser.parse(arguments)) {

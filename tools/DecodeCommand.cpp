@@ -101,7 +101,9 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
         QStringLiteral("csv"),
         Tr("Write CSV (RFC 4180, UTF-8, CR LF): a header row, then a row per decoded licence; "
            "report swipes that do not decode on standard error. Import it into a spreadsheet "
-           "with every column as text, or long numbers lose their leading zeros."));
+           "with every column as text, or long numbers lose their leading zeros. A field "
+           "beginning with = + - @, Tab or CR, which a spreadsheet would take for a formula, "
+           "starts with an apostrophe ('=1+2 JOHN DOE)."));
     const QCommandLineOption bomOption(
         QStringLiteral("bom"),
         Tr("Start the CSV with the UTF-8 byte order mark, which Excel needs to read Thai when "

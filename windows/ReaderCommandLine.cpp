@@ -50,7 +50,9 @@ std::u16string HelpText() {
            u"                 Input as scan codes and read as on the US layout.\r\n"
            u"  --copy-on-read Copy each licence to the clipboard as soon as it is read, as\r\n"
            u"                 Copy (Ctrl+Shift+C) does: one spreadsheet row of the eight\r\n"
-           u"                 boxes, with HTML and JSON beside it.\r\n";
+           u"                 boxes, with HTML and JSON beside it. A text that a\r\n"
+           u"                 spreadsheet would take for a formula goes in after an\r\n"
+           u"                 apostrophe ('=1+2 JOHN DOE).\r\n";
 }
 
 std::u16string VersionText() {

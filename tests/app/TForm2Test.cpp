@@ -744,6 +744,23 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
+    // A crafted card's formulas reach the spreadsheet as text: the row and the table start
+    // those cells with an apostrophe, the JSON holds the card's texts as decoded.
+    void aCraftedCardsFormulasAreCopiedAsText() {
+        form->SetCopyOnRead(true);
+        Type(QStringLiteral("%^DOE$JOHN$=1+2^^?;6007641234567890123=251219870515?+1100 1 "
+                            "=SUM(12) 10000?\r"));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        QCOMPARE(data->text(), u"'=SUM(12)\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\t'=1+2 JOHN DOE\t"
+                               u"ชาย\t15/05/1987\t2512\tชัยนาท"_s);
+        QVERIFY(data->html().contains(u"sdnum=\"1033;0;@\">'=1+2 JOHN DOE</td>"_s));
+        QVERIFY(data->html().contains(u"sdnum=\"1033;0;@\">'=SUM(12)</td>"_s));
+        const QByteArray json = data->data(QStringLiteral("application/json"));
+        QVERIFY(json.contains("\"driving_no\":\"=SUM(12)\""));
+        QVERIFY(json.contains("\"ownername\":\"=1+2 JOHN DOE\""));
+    }
+
     // Alt+C presses Copy from a box and leaves the focus there; C alone is typed.
     void altCCopiesAndLeavesTheFocus() {
         Type(GoodSwipe);
