@@ -80,7 +80,6 @@ ReaderConnection::StartStatus ReaderConnection::Start(std::string& problem) {
 }
 
 ReaderConnection::StartStatus ReaderConnection::Look(bool starting, std::string& problem) {
-    const bool was = Connected();
     const std::vector<std::string> nodes = Candidates();
     // Nodes gone are forgotten: a new one of that number is new.
     for (auto it = FPending.begin(); it != FPending.end();) {
@@ -139,9 +138,6 @@ ReaderConnection::StartStatus ReaderConnection::Look(bool starting, std::string&
     }
     if (FOpen.empty() && status == StartStatus::Connected) {
         status = StartStatus::Waiting;
-    }
-    if (!starting) {
-        TellConnection(was);
     }
     return status;
 }

@@ -68,11 +68,13 @@ private:
 
     // The event nodes that are the reader now, as the name says.
     std::vector<std::string> Candidates() const;
-    // Opens the candidates not open yet; at start, the first failure is the result.
+    // Opens the candidates not open yet; at start, the first failure is the result. The
+    // connection's change is told by the caller, once.
     StartStatus Look(bool starting, std::string& problem);
     // Reads one open device; false when it went away.
     bool ReadDevice(OpenDevice& open);
     void Tell(const std::string& message) const;
+    // Tells the connection when it is not what it was.
     void TellConnection(bool was);
 
     ReaderDeviceName FName;

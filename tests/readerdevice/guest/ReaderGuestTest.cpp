@@ -4,8 +4,10 @@
 // With --measure: the time from the reader's Enter to the decoder's line instead.
 
 #include "tests/readerdevice/guest/DecoderProcess.h"
+#include "tests/readerdevice/guest/GuestSupport.h"
 #include "tests/readerdevice/guest/VirtualKeyboard.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -55,28 +57,6 @@ std::u16string Utf16(const std::string& ascii) {
 // What decoding the typed text gives: printf '%s\n' TEXT | tolvik-decode ARGUMENTS.
 std::string Expected(const std::string& text, const std::vector<std::string>& arguments = {}) {
     return RunDecoder(arguments, text + "\n").out;
-}
-
-template <typename Predicate> bool WaitUntil(Predicate done, int timeoutMs = 10000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-// Whether another descriptor holds the node's grab: ours then fails with EBUSY.
-bool HeldByAnother(const std::string& node) {
-    const int fd = ::open(node.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool busy = ::ioctl(fd, EVIOCGRAB, 1) != 0 && errno == EBUSY;
-    ::close(fd); // releases ours, if it was taken
-    return busy;
 }
 
 // A second reader of the device, without a grab: what it gets of the keys.
@@ -416,6 +396,8 @@ int Measure() {
 
 int main(int argc, char** argv) {
     using namespace tolvik::readerdevice::guest;
+    // The window's device source runs on Qt Core's event loop.
+    QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const bool measure = argc >= 2 && std::string(argv[1]) == "--measure";
     const int first = measure ? 2 : 1;
