@@ -32,6 +32,17 @@ if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     background+=($!)
 fi
 
+# tolvik_wait_beside NAME JOB LOG BEGUN: waits for a stage that ran beside the others, prints
+# its output and its time; its failure fails the command.
+tolvik_wait_beside() {
+    local name=$1 job=$2 log=$3 begun=$4 status=0
+    echo "== $name (beside the stages above)"
+    wait "$job" || status=$?
+    cat "$log"
+    echo "== $name (beside the stages above): $((SECONDS - begun)) s"
+    [ "$status" -eq 0 ] || exit "$status"
+}
+
 sanitize_build() {
     CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-sanitize" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_FUZZ=ON -DTOLVIK_WERROR=$werror \
@@ -76,12 +87,7 @@ tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanit
 tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
     -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
 
-echo "== Windows program (beside the stages above)"
-windows_status=0
-wait "$windows_job" || windows_status=$?
-cat "$windows_log"
-echo "== Windows program (beside the stages above): $((SECONDS - windows_begun)) s"
-[ "$windows_status" -eq 0 ] || exit "$windows_status"
+tolvik_wait_beside "Windows program" "$windows_job" "$windows_log" "$windows_begun"
 
 # The reader's own device, read in a qemu guest (Debian 12's kernel, fetched once and cached;
 # software emulation on one core). It goes on beside the whole suite, which leaves it out.
@@ -95,10 +101,5 @@ background+=("$guest_job")
 tolvik_stage "Whole suite and the Debian package" \
     ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs" -LE guest
 
-echo "== Reader device in a qemu guest (beside the whole suite)"
-guest_status=0
-wait "$guest_job" || guest_status=$?
-cat "$guest_log"
-echo "== Reader device in a qemu guest (beside the whole suite): $((SECONDS - guest_begun)) s"
-[ "$guest_status" -eq 0 ] || exit "$guest_status"
+tolvik_wait_beside "Reader device in a qemu guest" "$guest_job" "$guest_log" "$guest_begun"
 echo "== All stages: $((SECONDS - started)) s"

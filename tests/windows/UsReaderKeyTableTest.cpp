@@ -8,17 +8,26 @@
 #include "readerdevice/UsReaderKeyTable.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace tolvik::windows::test {
 namespace {
 
-using TableOf = const desk::TReaderKeyTable& (*)();
+struct GeneratedTable {
+    const char* name;
+    const desk::TReaderKeyTable& (*table)();
+    // Names it in the tests' names, rather than the function's address.
+    friend void PrintTo(const GeneratedTable& generated, std::ostream* out) {
+        *out << generated.name;
+    }
+};
 
-class UsReaderKeyTable : public testing::TestWithParam<TableOf> {};
+class UsReaderKeyTable : public testing::TestWithParam<GeneratedTable> {};
 
 TEST_P(UsReaderKeyTable, EveryEntryIsTheKeyMapsCharacter) {
     const keymap::ReaderKeyMap keys;
-    const desk::TReaderKeyTable& table = GetParam()();
+    const desk::TReaderKeyTable& table = GetParam().table();
     for (uint32_t code = 0; code < desk::EvdevKeyCount; ++code) {
         for (bool shift : {false, true}) {
             EXPECT_EQ(table.Characters[code][shift ? 1 : 0], keys.CharacterOfEvdevCode(code, shift))
@@ -29,7 +38,7 @@ TEST_P(UsReaderKeyTable, EveryEntryIsTheKeyMapsCharacter) {
 
 TEST_P(UsReaderKeyTable, TheShiftKeysAreTheKeyMaps) {
     const keymap::ReaderKeyMap keys;
-    const desk::TReaderKeyTable& table = GetParam()();
+    const desk::TReaderKeyTable& table = GetParam().table();
     for (uint32_t code = 0; code < desk::EvdevKeyCount; ++code) {
         EXPECT_EQ(table.ShiftKeys[code], keys.IsShiftKey(code + keymap::ReaderKeyMap::EvdevToX))
             << "evdev code " << code;
@@ -40,7 +49,7 @@ TEST_P(UsReaderKeyTable, TheShiftKeysAreTheKeyMaps) {
 
 TEST_P(UsReaderKeyTable, HoldsEveryReaderCharacter) {
     // Printable ASCII and Enter: what a card reader types.
-    const desk::TReaderKeyTable& table = GetParam()();
+    const desk::TReaderKeyTable& table = GetParam().table();
     for (char32_t c = 0x20; c <= 0x7e; ++c) {
         bool found = false;
         for (const auto& key : table.Characters) {
@@ -52,10 +61,11 @@ TEST_P(UsReaderKeyTable, HoldsEveryReaderCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, UsReaderKeyTable,
-                         testing::Values(&windows::UsReaderKeyTable,
-                                         &readerdevice::UsReaderKeyTable),
-                         [](const testing::TestParamInfo<TableOf>& info) {
-                             return info.index == 0 ? "Windows" : "ReaderDevice";
+                         testing::Values(GeneratedTable{"Windows", &windows::UsReaderKeyTable},
+                                         GeneratedTable{"ReaderDevice",
+                                                        &readerdevice::UsReaderKeyTable}),
+                         [](const testing::TestParamInfo<GeneratedTable>& info) {
+                             return std::string(info.param.name);
                          });
 
 } // namespace

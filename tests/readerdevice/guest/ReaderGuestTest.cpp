@@ -17,6 +17,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <linux/input.h>
+#include <map>
 #include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
@@ -54,9 +55,25 @@ std::u16string Utf16(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-// What decoding the typed text gives: printf '%s\n' TEXT | tolvik-decode ARGUMENTS.
+// What decoding the typed text gives: printf '%s\n' TEXT | tolvik-decode ARGUMENTS; each
+// asked for once (the decoder starts slowly under emulation).
 std::string Expected(const std::string& text, const std::vector<std::string>& arguments = {}) {
-    return RunDecoder(arguments, text + "\n").out;
+    static std::map<std::pair<std::string, std::vector<std::string>>, std::string> known;
+    const auto key = std::pair(text, arguments);
+    if (!known.contains(key)) {
+        known[key] = RunDecoder(arguments, text + "\n").out;
+    }
+    return known[key];
+}
+
+// Once the decoder holds the reader, the sample swipe on it gives the decoder's line for it.
+void ExpectSwipeRead(VirtualKeyboard& reader, DecoderProcess& decoder) {
+    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
+    reader.Type(Utf16(Swipe()));
+    reader.Enter();
+    const std::optional<std::string> line = decoder.ReadLine();
+    ASSERT_TRUE(line) << decoder.Errors();
+    EXPECT_EQ(*line + "\n", Expected(Swipe()));
 }
 
 // A second reader of the device, without a grab: what it gets of the keys.
@@ -203,22 +220,14 @@ TEST(ReaderDevice, AKeyDownAtTheStartIsLetGoBeforeTheDeviceIsHeld) {
     EXPECT_EQ(onlooker.KeyEvents(), 2);
     reader.Key(KEY_LEFTSHIFT, 0);
     EXPECT_EQ(onlooker.KeyEvents(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
-    reader.Type(Utf16(Swipe()));
-    reader.Enter();
-    const std::optional<std::string> line = decoder.ReadLine();
-    ASSERT_TRUE(line) << decoder.Errors();
-    EXPECT_EQ(*line + "\n", Expected(Swipe()));
+    ASSERT_NO_FATAL_FAILURE(ExpectSwipeRead(reader, decoder));
 }
 
 TEST(ReaderDevice, AnIdUnpluggedIsWaitedForAndHeldAgainWhenPluggedIn) {
     DecoderProcess decoder({"--reader", ReaderArgument});
     ASSERT_TRUE(decoder.WaitForError("tolvik-decode: 0c2e:0b61: no such device; waiting for it\n"));
     auto reader = std::make_unique<VirtualKeyboard>(ReaderId, "Tolvik Test Reader");
-    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader->Node()); }));
-    reader->Type(Utf16(Swipe()));
-    reader->Enter();
-    ASSERT_TRUE(decoder.ReadLine()) << decoder.Errors();
+    ASSERT_NO_FATAL_FAILURE(ExpectSwipeRead(*reader, decoder));
     const std::string node = reader->Node();
     reader.reset();
     ASSERT_TRUE(decoder.WaitForError(node + " unplugged; waiting for it\n"));
@@ -227,11 +236,7 @@ TEST(ReaderDevice, AnIdUnpluggedIsWaitedForAndHeldAgainWhenPluggedIn) {
     reader = std::make_unique<VirtualKeyboard>(ReaderId, "Tolvik Test Reader");
     ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader->Node()); }));
     EXPECT_FALSE(HeldByAnother(keyboard.Node()));
-    reader->Type(Utf16(Swipe()));
-    reader->Enter();
-    const std::optional<std::string> line = decoder.ReadLine();
-    ASSERT_TRUE(line) << decoder.Errors();
-    EXPECT_EQ(*line + "\n", Expected(Swipe()));
+    ASSERT_NO_FATAL_FAILURE(ExpectSwipeRead(*reader, decoder));
     EXPECT_EQ(decoder.Stop(SIGTERM), 0);
 }
 
@@ -249,12 +254,7 @@ TEST(ReaderDevice, AByIdLinkIsFollowedToTheNodeItNamesAfterAReplug) {
     for (int plug = 0; plug < 2; ++plug) {
         VirtualKeyboard reader(ReaderId, "Tolvik Test Reader");
         std::filesystem::create_symlink("../" + reader.Sysname(), link);
-        ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
-        reader.Type(Utf16(Swipe()));
-        reader.Enter();
-        const std::optional<std::string> line = decoder.ReadLine();
-        ASSERT_TRUE(line) << "plug " << plug << ": " << decoder.Errors();
-        EXPECT_EQ(*line + "\n", Expected(Swipe()));
+        ASSERT_NO_FATAL_FAILURE(ExpectSwipeRead(reader, decoder));
         std::filesystem::remove(link);
     }
     EXPECT_FALSE(HeldByAnother(keyboard.Node()));
@@ -278,10 +278,7 @@ TEST(ReaderDevice, ABareNodeIsHeldAgainOnlyWhenItIsTheSameIdThere) {
     }
     reader = std::make_unique<VirtualKeyboard>(ReaderId, "Tolvik Test Reader");
     ASSERT_EQ(reader->Node(), node);
-    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(node); }));
-    reader->Type(Utf16(Swipe()));
-    reader->Enter();
-    ASSERT_TRUE(decoder.ReadLine()) << decoder.Errors();
+    ASSERT_NO_FATAL_FAILURE(ExpectSwipeRead(*reader, decoder));
     EXPECT_EQ(decoder.Stop(SIGTERM), 0);
 }
 
@@ -305,12 +302,7 @@ TEST(ReaderDevice, ANodeGivenItsAccessSoonAfterItAppearsIsHeld) {
     // As udev gives the seat's user access, a moment after the node is made.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(::chmod(reader.Node().c_str(), 0604), 0);
-    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
-    reader.Type(Utf16(Swipe()));
-    reader.Enter();
-    const std::optional<std::string> line = decoder.ReadLine();
-    ASSERT_TRUE(line) << decoder.Errors();
-    EXPECT_EQ(*line + "\n", Expected(Swipe()));
+    ASSERT_NO_FATAL_FAILURE(ExpectSwipeRead(reader, decoder));
     EXPECT_EQ(decoder.Stop(SIGTERM), 0);
     EXPECT_EQ(decoder.Errors(), "tolvik-decode: 0c2e:0b61: no such device; waiting for it\n"
                                 "tolvik-decode: 0c2e:0b61: connected (" +
