@@ -370,6 +370,25 @@ void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
     }
 }
 
+void TForm2::DeviceSwipe(std::u16string_view swipe) {
+    for (const char16_t key : swipe) {
+        ShowCaptureStep(FCapture.ReaderKeyPress(key, FGate));
+    }
+    ShowCaptureStep(FCapture.ReaderKeyPress(u'\r', FGate));
+    // Nothing where the window is the active one.
+    QApplication::alert(this);
+}
+
+void TForm2::ShowReaderConnected(bool connected) {
+    if (FReaderNote == nullptr) {
+        FReaderNote = new QLabel(ui->StatusBar1);
+        FReaderNote->setObjectName(QStringLiteral("StatusBar1ReaderNote"));
+        FReaderNote->setFont(QApplication::font());
+        ui->StatusBar1->addPermanentWidget(FReaderNote);
+    }
+    FReaderNote->setText(Str(connected ? ReaderConnectedText : ReaderNotConnectedText));
+}
+
 std::optional<bool> TForm2::ReaderKeyEvent(const QKeyEvent& event) {
     const uint32_t code = event.nativeScanCode();
     // No X key code (the offscreen platform), or a shortcut: typed as before.

@@ -126,6 +126,17 @@ public:
     // How long the status bar says what was copied.
     static constexpr int CopiedNoteMs = 4000;
 
+    // A whole swipe from the card reader's own device (--reader), read whichever program has
+    // the focus: captured as the reader's keys are, whatever the layout, and shown as a swipe
+    // typed into the window is. The window does not take the focus from the program in
+    // front (the clerk pastes there); it asks for attention where it is not the active one.
+    void DeviceSwipe(std::u16string_view swipe);
+    // The status bar says whether the reader's device is connected (shown from the first call).
+    void ShowReaderConnected(bool connected);
+    QLabel* StatusBar1ReaderNote() const { return FReaderNote; }
+    static constexpr const char16_t* ReaderConnectedText = u"Card reader connected";
+    static constexpr const char16_t* ReaderNotConnectedText = u"Card reader not connected";
+
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
     void SetReferenceDate(std::optional<TDate> date) { FReferenceDate = date; }
@@ -221,6 +232,7 @@ private:
     QLabel* FNote = nullptr;
     QLabel* FCopiedNote = nullptr;
     QLabel* FSwipeNote = nullptr;
+    QLabel* FReaderNote = nullptr;
     QTimer* FCopiedNoteTimer = nullptr;
     bool FCopyOnRead = false;
     std::optional<TDate> FReferenceDate;

@@ -2,8 +2,10 @@
 
 #include "app/AnyLayoutCapture.h"
 #include "app/ApplicationFont.h"
+#include "app/EvdevReaderSource.h"
 #include "app/PlatformChoice.h"
 #include "app/ReaderCommandLine.h"
+#include "app/ReaderDeviceCapture.h"
 #include "app/StyleManager.h"
 #include "app/TApplication.h"
 #include "app/TForm2.h"
@@ -11,11 +13,13 @@
 #include "app/platform/InputMethodKeyboardLayout.h"
 #include "app/platform/X11KeyboardLayout.h"
 #include "cardreader/Date.h"
+#include "readerdevice/ReaderDeviceName.h"
 #include "regional/LocaleDateSeparator.h"
 
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 using namespace tolvik;
 
@@ -66,6 +70,24 @@ int main(int argc, char** argv) {
         // Only the option's failure is told; without it the window reads typing as before.
         if (!readerKeyCapture && commandLine.AnyLayout) {
             std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
+        }
+        std::unique_ptr<app::TReaderDeviceCapture> readerDevice;
+        if (!commandLine.ReaderDevice.isEmpty()) {
+            const std::optional<readerdevice::ReaderDeviceName> name =
+                readerdevice::ParseReaderDeviceName(commandLine.ReaderDevice.toStdString());
+            QString message;
+            if (!name) {
+                message = QStringLiteral("--reader: '%1' is not a device: an event node "
+                                         "/dev/input/eventN, a link in /dev/input/by-id/, or "
+                                         "VVVV:PPPP (ignored)")
+                              .arg(commandLine.ReaderDevice);
+            } else {
+                readerDevice = app::TReaderDeviceCapture::Start(
+                    form2, std::make_unique<app::TEvdevReaderSource>(*name), message);
+            }
+            if (!readerDevice) {
+                std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
+            }
         }
         result = application.exec();
     }
