@@ -25,8 +25,9 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         const std::string help = desk::ReaderOptionHelp(
             option, "taken from the X server as key codes and read as on the US layout. Needs an "
                     "X server or XWayland; elsewhere the program says so and runs without it");
-        options.emplace_back(
-            option.Id, QCommandLineOption(QString::fromLatin1(option.Name), Tr(help.c_str())));
+        options.emplace_back(option.Id,
+                             QCommandLineOption(QString::fromLatin1(option.Name), Tr(help.c_str()),
+                                                QString::fromLatin1(option.ValueName)));
         parser.addOption(options.back().second);
     }
 
@@ -41,8 +42,17 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     }
     TReaderCommandLine line;
     for (const auto& [id, option] : options) {
-        (id == desk::TReaderOptionId::AnyLayout ? line.AnyLayout : line.CopyOnRead) =
-            parser.isSet(option);
+        switch (id) {
+        case desk::TReaderOptionId::AnyLayout:
+            line.AnyLayout = parser.isSet(option);
+            break;
+        case desk::TReaderOptionId::CopyOnRead:
+            line.CopyOnRead = parser.isSet(option);
+            break;
+        case desk::TReaderOptionId::ReaderDevice:
+            line.ReaderDevice = parser.value(option);
+            break;
+        }
     }
     return line;
 }

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace tolvik::app {
 
@@ -93,6 +95,12 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     FCopiedNote->setFont(QApplication::font());
     FCopiedNote->hide();
     ui->StatusBar1->addWidget(FCopiedNote);
+    // Says that the last swipe was not read, in the note's place until the next swipe.
+    FSwipeNote = new QLabel(ui->StatusBar1);
+    FSwipeNote->setObjectName(QStringLiteral("StatusBar1SwipeNote"));
+    FSwipeNote->setFont(QApplication::font());
+    FSwipeNote->hide();
+    ui->StatusBar1->addWidget(FSwipeNote);
     FCopiedNoteTimer = new QTimer(this);
     FCopiedNoteTimer->setSingleShot(true);
     connect(FCopiedNoteTimer, &QTimer::timeout, this, [this] { FDesk.NoteTimeUp(); });
@@ -273,17 +281,43 @@ void TForm2::ShowIndicator(const std::u16string& text) {
 }
 
 void TForm2::EnableAnyLayout(const desk::TReaderKeyTable& readerKeys) {
-    FDesk.EnableReaderKeys(readerKeys);
+    FDesk.EnableAnyLayout(readerKeys);
+}
+
+void TForm2::SetUsLayout(const desk::TReaderKeyTable& readerKeys) {
+    FDesk.SetUsLayout(readerKeys);
+}
+
+bool TForm2::KnowsLayoutKeys() const {
+    return FKeyboardLayout.KnowsKeys();
+}
+
+desk::TTypedKey TForm2::ActiveLayoutKey(uint32_t keyCode, bool shift) const {
+    const platform::TypedKey typed = FKeyboardLayout.ActiveLayoutKey(keyCode, shift);
+    return desk::TTypedKey{typed.character, typed.dead};
 }
 
 bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const {
     // Control, Mod1 (Alt) and Mod4 (Super): shortcuts and accelerators, never a reader's.
     constexpr uint16_t Shortcuts = 0x04 | 0x08 | 0x40;
-    auto* edit = qobject_cast<QLineEdit*>(focusObject);
+    constexpr uint16_t ShiftMask = 0x01;
     const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
-    return readerKeys != nullptr && edit != nullptr && edit->window() == this &&
-           (xState & Shortcuts) == 0 && xKeyCode >= EvdevToX &&
-           readerKeys->IsReaderKey(xKeyCode - EvdevToX);
+    if (readerKeys == nullptr || (xState & Shortcuts) != 0 || xKeyCode < EvdevToX ||
+        !readerKeys->IsReaderKey(xKeyCode - EvdevToX)) {
+        return false;
+    }
+    // The next card typed at the error box: its "%" and every key after it up to its Enter,
+    // wherever the focus is (the box may not have it yet, and the window it blocks drops keys).
+    if (FReadAfterErrorBox) {
+        return true;
+    }
+    if (FErrorBoxOpen) {
+        const char32_t c =
+            FDesk.UsLayout()->Characters[xKeyCode - EvdevToX][(xState & ShiftMask) ? 1 : 0];
+        return c < 0x10000 && desk::TSwipeCapture::ClosesErrorBox(static_cast<char16_t>(c));
+    }
+    auto* edit = qobject_cast<QLineEdit*>(focusObject);
+    return ReadsKeyCodes() && edit != nullptr && edit->window() == this;
 }
 
 QObject* TForm2::RawKeyReceiver() const {
@@ -291,11 +325,47 @@ QObject* TForm2::RawKeyReceiver() const {
 }
 
 void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
+    desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
+    if (readerKeys == nullptr || xKeyCode < EvdevToX) {
+        return;
+    }
+    char16_t key = 0;
+    if (FErrorBoxOpen && !FReadAfterErrorBox) {
+        // Taken as the "%" of the next card (its Shift was the keyboard's, not read here).
+        if (!press) {
+            return;
+        }
+        FReadAfterErrorBox = true;
+        CloseErrorBox();
+        key = u'%';
+    } else {
+        key = readerKeys->Key(xKeyCode - EvdevToX, press);
+    }
+    if (key == 0) {
+        return;
+    }
+    if (key == u'\r') {
+        FReadAfterErrorBox = false;
+    }
     // The key was read while an edit box had the focus: it is the capture's, wherever the
     // focus is now.
-    if (xKeyCode >= EvdevToX) {
-        FDesk.ReaderKey(xKeyCode - EvdevToX, press);
+    FDesk.ReaderCharacter(key);
+}
+
+void TForm2::DeviceSwipe(std::u16string_view swipe) {
+    FDesk.DeviceSwipe(swipe);
+    // Nothing where the window is the active one.
+    QApplication::alert(this);
+}
+
+void TForm2::ShowReaderConnected(bool connected) {
+    if (FReaderNote == nullptr) {
+        FReaderNote = new QLabel(ui->StatusBar1);
+        FReaderNote->setObjectName(QStringLiteral("StatusBar1ReaderNote"));
+        FReaderNote->setFont(QApplication::font());
+        ui->StatusBar1->addPermanentWidget(FReaderNote);
     }
+    FReaderNote->setText(Str(connected ? ReaderConnectedText : ReaderNotConnectedText));
 }
 
 void TForm2::TypeIntoFocusedBox(char16_t character) {
@@ -303,6 +373,13 @@ void TForm2::TypeIntoFocusedBox(char16_t character) {
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (edit != nullptr && edit->window() == this) {
         edit->insert(QString(QChar(character)));
+    }
+}
+
+void TForm2::SetFocusedBoxText(const std::u16string& text) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit != nullptr && edit->window() == this) {
+        edit->setText(Str(text));
     }
 }
 
@@ -338,7 +415,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const bool keyRelease = event->type() == QEvent::KeyRelease;
-    if (event->type() != QEvent::KeyPress && !(keyRelease && readerKeys != nullptr)) {
+    if (event->type() == QEvent::KeyPress && FErrorBoxOpen && PercentAtErrorBox(watched, event)) {
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && FTypingPastErrorBox &&
+        TypedPastErrorBox(watched, event)) {
+        return true;
+    }
+    const bool readsKeyCodes = ReadsKeyCodes();
+    if (event->type() != QEvent::KeyPress && !(keyRelease && readsKeyCodes)) {
         return false;
     }
     // Only the window's own focused control: key events that travel on to the parents, and
@@ -348,13 +433,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-    if (readerKeys != nullptr && qobject_cast<QLineEdit*>(widget) != nullptr) {
+    if (readsKeyCodes && qobject_cast<QLineEdit*>(widget) != nullptr) {
         if (const std::optional<bool> consumed = ReaderKeyEvent(*keyEvent)) {
             return *consumed;
         }
     }
     // A Shift released on a button: the reader's Shift goes with it.
-    if (readerKeys != nullptr && keyRelease && keyEvent->nativeScanCode() >= EvdevToX &&
+    if (readsKeyCodes && keyRelease && keyEvent->nativeScanCode() >= EvdevToX &&
         readerKeys->IsShiftKey(keyEvent->nativeScanCode() - EvdevToX)) {
         readerKeys->Key(keyEvent->nativeScanCode() - EvdevToX, false);
     }
@@ -417,8 +502,81 @@ void TForm2::ClearChecks() {
 }
 
 void TForm2::ShowError(const std::u16string& text) {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    // Keys already read from the X server (a reader typing the next card at once) reach the
+    // window first: once the box is open the window would drop them. A "%" among them is the
+    // next card, which closes the box before it opens.
+    const unsigned swipesBegun = FDesk.SwipesBegun();
+    QCoreApplication::processEvents();
+    if (FDesk.SwipesBegun() != swipesBegun) {
+        return;
+    }
+    FErrorBoxOpen = true;
+    FPercentAtErrorBox = false;
     // The application's error report, as for any error of a handler.
     TApplication::ShowException(Str(text));
+    FErrorBoxOpen = false;
+    TakeKeyboardBack(box);
+    if (std::exchange(FPercentAtErrorBox, false) && box != nullptr) {
+        // The next card's first key, as if typed into the box; its other keys follow.
+        FTypingPastErrorBox = true;
+        TypeInto(box, u'%');
+    }
+}
+
+void TForm2::TypeInto(QLineEdit* box, char16_t key) {
+    FormKeyPress(box, key);
+    if (key != 0 && key != u'\r') {
+        box->insert(QString(QChar(key)));
+    }
+}
+
+bool TForm2::TypedPastErrorBox(QObject* watched, QEvent* event) {
+    // Keys the X server sent to the box before it closed reach its hidden widgets: they are
+    // the next card's, typed into the window's box, up to the card's Enter.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (widget == nullptr || qobject_cast<QMessageBox*>(widget->window()) == nullptr ||
+        widget->window()->isVisible() || box == nullptr) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QString text = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                             ? QStringLiteral("\r")
+                             : key->text();
+    for (const QChar c : text) {
+        TypeInto(box, c.unicode());
+        FTypingPastErrorBox = FTypingPastErrorBox && c != u'\r';
+    }
+    return true;
+}
+
+bool TForm2::PercentAtErrorBox(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (box == nullptr || widget == nullptr || widget->window() != box || key->text().size() != 1 ||
+        !desk::TSwipeCapture::ClosesErrorBox(key->text().front().unicode())) {
+        return false;
+    }
+    FPercentAtErrorBox = true;
+    CloseErrorBox();
+    return true;
+}
+
+void TForm2::CloseErrorBox() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box->done(QMessageBox::Ok);
+    }
+}
+
+void TForm2::TakeKeyboardBack(QLineEdit* box) {
+    // With no window manager nothing else hands the keyboard back: the window asks for it
+    // itself, as at start-up.
+    activateWindow();
+    if (box != nullptr && box->window() == this) {
+        box->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm2::EnableCopy(bool enabled) {
@@ -435,19 +593,29 @@ bool TForm2::PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& j
     return true;
 }
 
-void TForm2::ShowNote(const std::u16string& note, bool idle) {
-    // What was copied shows in the idle note's place, in a label of its own that screen
-    // readers read.
-    QLabel* shown = idle ? FNote : FCopiedNote;
-    QLabel* hidden = idle ? FCopiedNote : FNote;
+void TForm2::ShowNote(const std::u16string& note, desk::TNote kind) {
+    // What was copied, and that a swipe was not read, show in the idle note's place, each in
+    // a label of its own that screen readers read.
+    QLabel* const labels[] = {FNote, FCopiedNote, FSwipeNote};
+    QLabel* shown = labels[static_cast<std::size_t>(kind)];
     shown->setText(Str(note));
-    if (idle) {
+    if (kind == desk::TNote::Idle) {
         FNote->setMinimumWidth(std::max(50, FNote->sizeHint().width()));
     } else {
-        FCopiedNote->setAccessibleName(FCopiedNote->text());
+        shown->setAccessibleName(shown->text());
     }
-    hidden->hide();
-    shown->show();
+    if (kind != desk::TNote::Copied) {
+        // What is shown now is no copy.
+        FCopiedNoteTimer->stop();
+    }
+    for (QLabel* label : labels) {
+        label->setVisible(label == shown);
+    }
+    if (kind != desk::TNote::NotRead) {
+        // Gone from what assistive tools read too, until the next swipe not read.
+        FSwipeNote->clear();
+        FSwipeNote->setAccessibleName(QString());
+    }
 }
 
 void TForm2::StartNoteTimer(int ms) {
@@ -510,9 +678,11 @@ void TForm2::Button3Click() {
     }
     TfrmAbout* dialog = frmAbout;
     dialog->CenterOver(this);
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
     dialog->exec();
     dialog->close();
     frmAbout = nullptr;
+    TakeKeyboardBack(box);
     // A closed dialog is never shown again; one the window made itself goes right away.
     if (created) {
         dialog->deleteLater();

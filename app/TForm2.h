@@ -78,6 +78,8 @@ public:
     QStatusBar* StatusBar1() const;
     // The status bar's word that a licence was copied, while it shows.
     QLabel* StatusBar1CopiedNote() const;
+    // The status bar's word that the last swipe was not read, while it shows.
+    QLabel* StatusBar1SwipeNote() const { return FSwipeNote; }
     // The edit box of a licence item, and the label beside it that shows the item's check
     // (the age beside the birth date, the expiry's and the number's verdicts); nullptr for a
     // box that has no check.
@@ -99,7 +101,13 @@ public:
     // Reads the reader's keys from their X key codes from now on; the table must outlive the
     // window.
     void EnableAnyLayout(const desk::TReaderKeyTable& readerKeys);
-    bool AnyLayout() const { return FDesk.ReaderKeys() != nullptr; }
+    bool AnyLayout() const { return FDesk.AnyLayout(); }
+    // The US layout's keys, without --any-layout: the gate asks whether the active layout types
+    // as the US one does, and an English layout that does not (US International's dead keys)
+    // is read by key code. The table must outlive the window.
+    void SetUsLayout(const desk::TReaderKeyTable& readerKeys);
+    // The reader's keys are read by their key codes now.
+    bool ReadsKeyCodes() const { return FDesk.ReadsKeyCodes(); }
 
     // Whether a raw X key belongs to the capture: a reader's key or a Shift key, pressed
     // without Control, Alt or Super while one of the window's edit boxes has the focus.
@@ -118,6 +126,17 @@ public:
     // How long the status bar says what was copied.
     static constexpr int CopiedNoteMs = desk::TFrontDesk::CopiedNoteMs;
 
+    // A whole swipe from the card reader's own device (--reader), read whichever program has
+    // the focus: captured as the reader's keys are, whatever the layout, and shown as a swipe
+    // typed into the window is. The window does not take the focus from the program in
+    // front (the clerk pastes there); it asks for attention where it is not the active one.
+    void DeviceSwipe(std::u16string_view swipe);
+    // The status bar says whether the reader's device is connected (shown from the first call).
+    void ShowReaderConnected(bool connected);
+    QLabel* StatusBar1ReaderNote() const { return FReaderNote; }
+    static constexpr const char16_t* ReaderConnectedText = u"Card reader connected";
+    static constexpr const char16_t* ReaderNotConnectedText = u"Card reader not connected";
+
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
     void SetReferenceDate(std::optional<TDate> date) { FDesk.SetReferenceDate(date); }
@@ -134,10 +153,13 @@ public:
     void FlashLayoutWarning(const std::u16string& text, int hideMs) override;
     void EnableCopy(bool enabled) override;
     bool PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& json) override;
-    void ShowNote(const std::u16string& note, bool idle) override;
+    void ShowNote(const std::u16string& note, desk::TNote kind) override;
     void StartNoteTimer(int ms) override;
     void TypeIntoFocusedBox(char16_t character) override;
+    void SetFocusedBoxText(const std::u16string& text) override;
     std::u16string ActiveLanguageName() const override;
+    bool KnowsLayoutKeys() const override;
+    desk::TTypedKey ActiveLayoutKey(uint32_t keyCode, bool shift) const override;
     std::u16string DateSeparator() const override;
 
 protected:
@@ -150,6 +172,15 @@ private:
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(QObject* Sender, char16_t& Key);
+    // A "%" typed at the error box (watched, event: a key press) closes it: true.
+    bool PercentAtErrorBox(QObject* watched, QEvent* event);
+    void CloseErrorBox();
+    // A key typed at the error box after the "%" that closed it: true when it was the window's.
+    bool TypedPastErrorBox(QObject* watched, QEvent* event);
+    // A character as typed into the window's box: captured, and shown unless swallowed.
+    void TypeInto(QLineEdit* box, char16_t key);
+    // After a dialog: the window takes the keyboard back into the box that had it.
+    void TakeKeyboardBack(QLineEdit* box);
     // A key event of an edit box read as a reader's key: true to consume it, false to let it
     // pass, nothing when it is no reader key (it is then typed as without --any-layout).
     std::optional<bool> ReaderKeyEvent(const QKeyEvent& event);
@@ -174,12 +205,22 @@ private:
     std::unique_ptr<Ui::TForm2> ui;
     platform::KeyboardLayout& FKeyboardLayout;
     std::unique_ptr<TRawKeyReceiver> FRawKeyReceiver;
+    // The error box of a swipe is open; a "%" typed at it closed it.
+    bool FErrorBoxOpen = false;
+    bool FPercentAtErrorBox = false;
+    // Raw keys: the next card's "%" was read at the error box; its keys up to its Enter are
+    // the capture's.
+    bool FReadAfterErrorBox = false;
+    // Typed keys that reached the closed error box are the next card's, up to its Enter.
+    bool FTypingPastErrorBox = false;
     std::array<QLineEdit*, desk::BoxCount> FBoxes{};
     std::array<QLabel*, desk::BoxCount> FCheckLabels{};
     TAnchoring FAnchoring{QSize(ClientWidth, ClientHeight)};
     QPointer<THintWindow> FLayoutWarning;
     QLabel* FNote = nullptr;
     QLabel* FCopiedNote = nullptr;
+    QLabel* FSwipeNote = nullptr;
+    QLabel* FReaderNote = nullptr;
     QTimer* FCopiedNoteTimer = nullptr;
     desk::TFrontDesk FDesk{*this};
 };

@@ -3,6 +3,7 @@
 #include "cardreader/LicenseChecks.h"
 #include "cardreader/LocalToday.h"
 #include "desk/FrontDeskView.h"
+#include "desk/UsTyping.h"
 #include "records/LicenseJson.h"
 
 #include <string_view>
@@ -32,9 +33,9 @@ TFrontDesk::TFrontDesk(TFrontDeskView& view) : FView(view) {}
 
 void TFrontDesk::FormCreate() {
     // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
-    FGate.SetLanguage(FView.ActiveLanguageName());
+    FGate.SetLanguage(FView.ActiveLanguageName(), ActiveLayoutTypesAsUs());
     ShowIndicator();
-    FView.ShowNote(IdleNote(), true);
+    ShowNote(IdleNote(), TNote::Idle);
     FView.EnableCopy(FShown.has_value());
 }
 
@@ -46,8 +47,26 @@ bool TFrontDesk::FormKeyPress(char16_t key, bool editFocused) {
     return ShowCaptureStep(FCapture.FormKeyPress(key, editFocused, FGate));
 }
 
-void TFrontDesk::EnableReaderKeys(const TReaderKeyTable& usLayout) {
+void TFrontDesk::SetUsLayout(const TReaderKeyTable& usLayout) {
+    FUsLayout = &usLayout;
     FReaderKeys.emplace(usLayout);
+    // The layout was judged without the US keys when the window was made.
+    FGate.SetLanguage(FView.ActiveLanguageName(), ActiveLayoutTypesAsUs());
+    ShowIndicator();
+}
+
+void TFrontDesk::EnableAnyLayout(const TReaderKeyTable& usLayout) {
+    FAnyLayout = true;
+    SetUsLayout(usLayout);
+}
+
+bool TFrontDesk::ActiveLayoutTypesAsUs() const {
+    if (FUsLayout == nullptr || !FView.KnowsLayoutKeys()) {
+        return true;
+    }
+    return TypesAsUs(*FUsLayout, [this](uint32_t keyCode, bool shift) {
+        return FView.ActiveLayoutKey(keyCode, shift);
+    });
 }
 
 void TFrontDesk::ReaderKey(uint32_t evdevCode, bool press) {
@@ -55,24 +74,39 @@ void TFrontDesk::ReaderKey(uint32_t evdevCode, bool press) {
         return;
     }
     const char16_t key = FReaderKeys->Key(evdevCode, press);
-    if (key == 0) {
-        return;
+    if (key != 0) {
+        ReaderCharacter(key);
     }
+}
+
+void TFrontDesk::ReaderCharacter(char16_t key) {
     // Enter only decodes; it types nothing into a box.
     if (ShowCaptureStep(FCapture.ReaderKeyPress(key, FGate)) && key != u'\r') {
         FView.TypeIntoFocusedBox(key);
     }
 }
 
+void TFrontDesk::DeviceSwipe(std::u16string_view swipe) {
+    for (const char16_t key : swipe) {
+        ShowCaptureStep(FCapture.ReaderKeyPress(key, FGate));
+    }
+    ShowCaptureStep(FCapture.ReaderKeyPress(u'\r', FGate));
+}
+
 bool TFrontDesk::ShowCaptureStep(const TCaptureStep& step) {
     if (step.ClearFields) {
         ClearFields();
+        ++FSwipesBegun;
     }
     if (step.Decoded) {
         TolvikMagneticStripeReader1ReadCardSuccess(FCapture.TolvikMagneticStripeReader1(),
                                                    FCapture.License());
     }
+    if (step.NotRead) {
+        ShowNotRead(step);
+    }
     FView.EnableCopy(FShown.has_value());
+    ShowSwipeNote();
     if (step.Decoded && FCopyOnRead) {
         CopyLicense();
     }
@@ -98,6 +132,31 @@ void TFrontDesk::TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStrip
     FView.ShowChecks(FShown->View.Checks);
 }
 
+void TFrontDesk::ShowNotRead(const TCaptureStep& step) {
+    // Emptied as by a "%", the focused box keeping what this swipe typed into it.
+    ClearFields();
+    FView.SetFocusedBoxText(step.Typed);
+}
+
+void TFrontDesk::ShowSwipeNote() {
+    const std::u16string_view note = FCapture.Note();
+    if (note == FSwipeNote) {
+        return;
+    }
+    FSwipeNote = note;
+    if (!note.empty()) {
+        // In place of a word on a copy: what the boxes show now is no licence.
+        ShowNote(FSwipeNote, TNote::NotRead);
+    } else if (FNote == TNote::NotRead) {
+        ShowNote(IdleNote(), TNote::Idle);
+    }
+}
+
+void TFrontDesk::ShowNote(const std::u16string& note, TNote kind) {
+    FNote = kind;
+    FView.ShowNote(note, kind);
+}
+
 void TFrontDesk::ClearFields() {
     FShown.reset();
     for (const TBox box : ClearOrder) {
@@ -112,17 +171,23 @@ void TFrontDesk::CopyLicense() {
         return;
     }
     if (FView.PutOnClipboard(FShown->Copy, FShown->Json)) {
-        FView.ShowNote(CopiedNote(FShown->View), false);
+        ShowNote(CopiedNote(FShown->View), TNote::Copied);
         FView.StartNoteTimer(CopiedNoteMs);
     }
 }
 
 void TFrontDesk::NoteTimeUp() {
-    FView.ShowNote(IdleNote(), true);
+    if (FNote == TNote::Copied) {
+        ShowNote(IdleNote(), TNote::Idle);
+    }
 }
 
 void TFrontDesk::InputLanguageChanged() {
-    const bool thai = FGate.LanguageChanged(FView.ActiveLanguageName());
+    const bool thai = FGate.LanguageChanged(FView.ActiveLanguageName(), ActiveLayoutTypesAsUs());
+    // A Shift held under the old layout's reading is the keyboard's own now, or gone.
+    if (FReaderKeys) {
+        FReaderKeys->ReleaseShift();
+    }
     ShowIndicator();
     if (thai) {
         FView.FlashLayoutWarning(std::u16string(LayoutWarningText), LayoutWarningMs);

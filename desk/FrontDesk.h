@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardreader/Date.h"
+#include "desk/FrontDeskView.h"
 #include "desk/LayoutGate.h"
 #include "desk/LicenseCopy.h"
 #include "desk/LicenseView.h"
@@ -13,8 +14,6 @@
 #include <string_view>
 
 namespace tolvik::desk {
-
-class TFrontDeskView;
 
 // The front desk: what the main window does and shows, decided once for every window. It
 // owns the capture of a swipe, the layout gate, the reader's keys, the licence shown (its
@@ -45,20 +44,38 @@ public:
     // its swipe ended in the error box.
     [[nodiscard]] bool FormKeyPress(char16_t key, bool editFocused);
 
-    // From now on a card reader's keys are read by their key codes (TReaderKeys); the table
-    // must outlive the desk.
-    void EnableReaderKeys(const TReaderKeyTable& usLayout);
-    // The reader's keys, while they are read by key code; else null.
+    // The US layout's keys, so that the gate asks whether the active layout types as the US
+    // one does: an English layout that does not (US International's dead keys, UK English)
+    // has its reader's keys read by key code (ReadsKeyCodes). The table must outlive the desk.
+    void SetUsLayout(const TReaderKeyTable& usLayout);
+    // --any-layout: the reader's keys are read by key code whatever the layout.
+    void EnableAnyLayout(const TReaderKeyTable& usLayout);
+    bool AnyLayout() const { return FAnyLayout; }
+    // The reader's keys are read by their key codes now (the window hands them to ReaderKey).
+    bool ReadsKeyCodes() const { return FReaderKeys && (FAnyLayout || FGate.ReadsKeyCodes()); }
+    // The US layout's keys once set; else null.
+    const TReaderKeyTable* UsLayout() const { return FUsLayout; }
+    // The reader's keys, once the US layout is set; else null.
     TReaderKeys* ReaderKeys() { return FReaderKeys ? &*FReaderKeys : nullptr; }
     const TReaderKeys* ReaderKeys() const { return FReaderKeys ? &*FReaderKeys : nullptr; }
-    // A swipe's key from a device, by evdev code, press or release: the window's key events
-    // that belong to the capture, or a reader read apart from the focus. A Shift key sets
-    // the reader's Shift; a reader's character is captured whatever the layout and, as the
-    // layout's own typing would, typed into the focused box while the gate is open.
+    // A swipe's key by evdev code, press or release: the window's key events that belong to
+    // the capture. A Shift key sets the reader's Shift; a reader's character goes on as
+    // ReaderCharacter.
     void ReaderKey(uint32_t evdevCode, bool press);
+    // A reader's character, already read: captured whatever the layout and, as the layout's
+    // own typing would, typed into the focused box while the gate reads English. Enter only
+    // decodes.
+    void ReaderCharacter(char16_t key);
+    // A whole swipe from the card reader's own device, read apart from the focus: captured
+    // as the reader's keys are, then its Enter; nothing typed into a box.
+    void DeviceSwipe(std::u16string_view swipe);
+
+    // How many swipes have begun (each "%" seen): a window that waits in a dialog tells by it
+    // whether the next card began meanwhile.
+    unsigned SwipesBegun() const { return FSwipesBegun; }
 
     // The input language changed (each notification counts, changed or not): the indicator,
-    // and the warning for Thai.
+    // and the warning for Thai; a Shift held under the old layout is no longer the reader's.
     void InputLanguageChanged();
 
     // The eight boxes and their checks emptied.
@@ -68,7 +85,7 @@ public:
     void CopyLicense();
     // Copies each decoded licence at once (--copy-on-read).
     void SetCopyOnRead(bool copyOnRead) { FCopyOnRead = copyOnRead; }
-    // The copied note's time is up: the idle note again.
+    // The copied note's time is up: the idle note again (unless another note took its place).
     void NoteTimeUp();
 
     // The date the checks judge by; none (the default): today's local date at each swipe.
@@ -97,11 +114,24 @@ private:
     void TolvikMagneticStripeReader1ReadCardSuccess(TTolvikMagneticStripeReader& Sender,
                                                     const TDrivingLicenseInfo& CardData);
     void ShowIndicator();
+    // A swipe not read: the boxes emptied, the focused one showing what the swipe typed.
+    void ShowNotRead(const TCaptureStep& step);
+    // The capture's word on the last swipe, or the idle note once the next swipe begins.
+    void ShowSwipeNote();
+    void ShowNote(const std::u16string& note, TNote kind);
+    // Whether the active layout types what a reader sends as the US layout does; true while
+    // the US layout or the layout's keys are not known.
+    bool ActiveLayoutTypesAsUs() const;
 
     TFrontDeskView& FView;
     TSwipeCapture FCapture;
     TLayoutGate FGate;
     std::optional<TReaderKeys> FReaderKeys;
+    const TReaderKeyTable* FUsLayout = nullptr;
+    bool FAnyLayout = false;
+    unsigned FSwipesBegun = 0;
+    TNote FNote = TNote::Idle;
+    std::u16string FSwipeNote; // the capture's note shown
     std::optional<TShown> FShown;
     std::optional<TDate> FReferenceDate;
     bool FCopyOnRead = false;

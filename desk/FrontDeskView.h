@@ -2,12 +2,18 @@
 
 #include "desk/LicenseCopy.h"
 #include "desk/LicenseView.h"
+#include "desk/UsTyping.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tolvik::desk {
+
+// What the status bar says: the idle note, for a while what was copied, or until the next
+// swipe begins that the last one was not read.
+enum class TNote { Idle, Copied, NotRead };
 
 // What the front desk asks of a window: each call shows one thing or reports one state, and
 // how is the toolkit's. The desk decides what to show and when (TFrontDesk); a window derives
@@ -32,17 +38,26 @@ public:
     // The licence on the clipboard in every format the toolkit offers; false when the
     // clipboard could not be had.
     virtual bool PutOnClipboard(const TLicenseCopy& copy, const std::string& json) = 0;
-    // The status bar's text: the idle note, or for a while what was copied. The window
-    // calls TFrontDesk::NoteTimeUp once ms have passed after StartNoteTimer (a new start
-    // restarts the time).
-    virtual void ShowNote(const std::u16string& note, bool idle) = 0;
+    // The status bar's text, of one kind (TNote) in place of the others. The window calls
+    // TFrontDesk::NoteTimeUp once ms have passed after StartNoteTimer (a new start restarts
+    // the time).
+    virtual void ShowNote(const std::u16string& note, TNote kind) = 0;
     virtual void StartNoteTimer(int ms) = 0;
     // A reader's character typed into the focused edit box, if one of the window's has the
     // focus (the reader's keys are read by key code, not typed by the toolkit).
     virtual void TypeIntoFocusedBox(char16_t character) = 0;
+    // The focused edit box, if one of the window's has the focus, shows text instead of what
+    // it held (a swipe not read: what that swipe typed into it).
+    virtual void SetFocusedBoxText(const std::u16string& text) = 0;
 
     // The English name of the active keyboard layout's language.
     virtual std::u16string ActiveLanguageName() const = 0;
+    // Whether the window can tell what the active layout types on each key (ActiveLayoutKey);
+    // where it cannot, a layout is taken to type as its language's name says.
+    virtual bool KnowsLayoutKeys() const = 0;
+    // What the active layout types on a key (evdev code, on Windows the scan code of set 1)
+    // with or without Shift; a dead key as such.
+    virtual TTypedKey ActiveLayoutKey(uint32_t keyCode, bool shift) const = 0;
     // The user's date separator, for the birth date.
     virtual std::u16string DateSeparator() const = 0;
 };

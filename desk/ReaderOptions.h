@@ -8,7 +8,7 @@ namespace tolvik::desk {
 
 // tolvik-reader's own options, the same in every window; each program parses them and shows
 // their help in its toolkit's way, beside the toolkit's -h/--help and -v/--version.
-enum class TReaderOptionId { AnyLayout, CopyOnRead };
+enum class TReaderOptionId { AnyLayout, CopyOnRead, ReaderDevice };
 
 struct TReaderOption {
     TReaderOptionId Id;
@@ -16,9 +16,15 @@ struct TReaderOption {
     // UTF-8, the words the translations are filed under. "{keys}" stands for where the
     // program takes a reader's keys from (ReaderOptionHelp).
     std::string_view Help;
+    // The name of the option's value in the help ("DEVICE"); empty for an option that takes
+    // none.
+    std::string_view ValueName = {};
+    // Only the Linux program has it (a device of the Linux kernel's); elsewhere it is no
+    // option at all.
+    bool LinuxOnly = false;
 };
 
-inline constexpr std::array<TReaderOption, 2> ReaderOptions = {{
+inline constexpr std::array<TReaderOption, 3> ReaderOptions = {{
     {TReaderOptionId::AnyLayout, "any-layout",
      "Read the swipe right whatever keyboard layout is active (Thai, German, French, ...): "
      "the reader's keys are {keys}."},
@@ -26,6 +32,14 @@ inline constexpr std::array<TReaderOption, 2> ReaderOptions = {{
      "Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) does: "
      "one spreadsheet row of the eight boxes, with HTML and JSON beside it. A text that a "
      "spreadsheet would take for a formula goes in after an apostrophe ('=1+2 JOHN DOE)."},
+    {TReaderOptionId::ReaderDevice, "reader",
+     "(Linux) Read the card reader's own device, whichever program has the keyboard focus, and "
+     "hold it, so that its keys reach no other program: a swipe fills the boxes (and with "
+     "--copy-on-read the clipboard) while the desk's own system stays in front. DEVICE: an "
+     "event node (/dev/input/event5), a link in /dev/input/by-id/, or the USB id VVVV:PPPP. "
+     "Typing into the window works as before. See tolvik-decode --list-readers and "
+     "--allow-reader.",
+     "DEVICE", true},
 }};
 
 // What the program says of itself above its options.

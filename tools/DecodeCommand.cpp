@@ -6,10 +6,12 @@
 #include "keymap/KeymapCompiler.h"
 #include "keymap/LayoutInverse.h"
 #include "keymap/ReaderKeyMap.h"
+#include "readerdevice/ReaderDeviceName.h"
 #include "regional/LocaleDateSeparator.h"
 #include "regional/Tr.h"
 #include "tools/DecodeRun.h"
 #include "tools/OutputChannel.h"
+#include "tools/ReaderCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +33,10 @@ struct DecodeCommandLine {
     QString dateSeparator;
     QStringList files; // in order; "-" is standard input
     std::shared_ptr<const keymap::LayoutInverse> typedWith;
+    std::optional<readerdevice::ReaderDeviceName> reader; // --reader: instead of files
+    bool listReaders = false;
+    std::optional<readerdevice::UsbId> allowReader;
+    std::optional<std::string> group; // of --allow-reader
 };
 
 // What the command line says to do: decode as line says, or end at once with status (a
@@ -120,8 +126,32 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
            "Lock on a Latin or Cyrillic layout the letters come in the other case: when only "
            "that reading gives a swipe's characters, it is taken."),
         QStringLiteral("LAYOUT"));
+    const QCommandLineOption readerOption(
+        QStringLiteral("reader"),
+        Tr("Read the swipes from the card reader's own device rather than from files, whichever "
+           "program has the keyboard focus, and hold it, so that its keys reach no other "
+           "program. DEVICE: an event node (/dev/input/event5), a link in /dev/input/by-id/, or "
+           "the USB id VVVV:PPPP (every keyboard device of it). An unplugged reader is waited "
+           "for. Ends at SIGTERM or SIGINT (Ctrl+C) with the exit status of the swipes read."),
+        QStringLiteral("DEVICE"));
+    const QCommandLineOption listReadersOption(
+        QStringLiteral("list-readers"),
+        Tr("List the keyboard-like devices, one a line, fields separated by a Tab: event node, "
+           "USB id, by-id link or -, readable or no access, name."));
+    const QCommandLineOption allowReaderOption(
+        QStringLiteral("allow-reader"),
+        Tr("As root: let the user at the seat read the reader of this USB id alone, by a udev "
+           "rule in /etc/udev/rules.d/70-tolvik-reader.rules. Name no device that is also "
+           "someone's keyboard: while it is read, its keys reach no other program."),
+        QStringLiteral("VVVV:PPPP"));
+    const QCommandLineOption groupOption(
+        QStringLiteral("group"),
+        Tr("With --allow-reader: give the reader to the members of group NAME instead (a kiosk "
+           "started without a login session)."),
+        QStringLiteral("NAME"));
     parser.addOptions({tracksOption, summaryOption, csvOption, bomOption, separatorOption,
-                       checksOption, todayOption, typedWithOption});
+                       checksOption, todayOption, typedWithOption, readerOption, listReadersOption,
+                       allowReaderOption, groupOption});
     parser.addPositionalArgument(QStringLiteral("files"),
                                  Tr("Files to decode in order; - or none: standard input."),
                                  QStringLiteral("[file...]"));
@@ -181,6 +211,35 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
         }
     }
     line.files = parser.positionalArguments();
+    line.listReaders = parser.isSet(listReadersOption);
+    if (parser.isSet(allowReaderOption)) {
+        line.allowReader = readerdevice::ParseUsbId(parser.value(allowReaderOption).toStdString());
+        if (!line.allowReader) {
+            return UsageError(err, QStringLiteral("--allow-reader: '%1' is not a USB id VVVV:PPPP")
+                                       .arg(parser.value(allowReaderOption)));
+        }
+        if (parser.isSet(groupOption)) {
+            line.group = parser.value(groupOption).toStdString();
+        }
+    } else if (parser.isSet(groupOption)) {
+        return UsageError(err, QStringLiteral("--group is an option of --allow-reader"));
+    }
+    if (parser.isSet(readerOption)) {
+        line.reader = readerdevice::ParseReaderDeviceName(parser.value(readerOption).toStdString());
+        if (!line.reader) {
+            return UsageError(err, QStringLiteral("--reader: '%1' is not a device: an event node "
+                                                  "/dev/input/eventN, a link in "
+                                                  "/dev/input/by-id/, or VVVV:PPPP")
+                                       .arg(parser.value(readerOption)));
+        }
+        if (!line.files.isEmpty()) {
+            return UsageError(err, QStringLiteral("--reader reads the device: no files"));
+        }
+        if (line.typedWith) {
+            // The device's keys are read as the reader means them already.
+            return UsageError(err, QStringLiteral("--reader and --typed-with cannot be combined"));
+        }
+    }
     if (line.files.isEmpty()) {
         line.files.append(StandardInputName);
     }
@@ -190,10 +249,19 @@ ParsedCommandLine ParseDecodeCommandLine(const QStringList& arguments, const Out
 // Decodes the files in order; an input that cannot be read ends the run.
 int RunDecodeCommandLine(const DecodeCommandLine& line, const OutputChannel& out,
                          const OutputChannel& err) {
+    if (line.listReaders) {
+        return ListReaders(out);
+    }
+    if (line.allowReader) {
+        return AllowReader(*line.allowReader, line.group, out, err);
+    }
     SetDateSeparator(line.dateSeparator.toStdU16String());
     DecodeOptions options = line.options;
     options.typedWith = line.typedWith.get();
     DecodeRun decoding(options, out, err);
+    if (line.reader) {
+        return DecodeReaderSwipes(*line.reader, decoding);
+    }
     for (const QString& file : line.files) {
         QFile input;
         const bool isStandardInput = file == StandardInputName;

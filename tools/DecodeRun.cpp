@@ -88,6 +88,11 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
     return true;
 }
 
+void DecodeRun::DecodeSwipe(std::u16string_view swipe, const QString& name, qint64 number) {
+    DecodeLine(swipe, InForm(name, FErrForm).toUtf8(), number);
+    WritePending();
+}
+
 void DecodeRun::RepairAndDecodeLine(QByteArrayView name, qint64 line) {
     if (FRepair->Repair(FSwipe, FRepaired, FRepairError)) {
         DecodeLine(FRepaired, name, line);

@@ -55,6 +55,10 @@ public:
     // could not be read to its end (the message is written to err).
     bool DecodeInput(QIODevice& input, const QString& name);
 
+    // Decodes one swipe read elsewhere (a reader's device), the NUMBER-th of the input NAME,
+    // and writes its output at once.
+    void DecodeSwipe(std::u16string_view swipe, const QString& name, qint64 number);
+
     // True while every swipe so far decoded.
     bool AllDecoded() const { return FAllDecoded; }
 

@@ -10,12 +10,53 @@
 #include <windows.h>
 
 namespace tolvik::windows {
-
 namespace {
 
-// The help's columns: the names, then the text word-wrapped to the rest of a line of 79.
-constexpr std::size_t NameColumns = 17;
-constexpr std::size_t LineColumns = 79;
+using TFlag = bool TReaderCommandLine::*;
+
+// The toolkit's options of the Linux program's, by every name; a name of one character is
+// also a short option (-h).
+struct TOwnOption {
+    std::u16string_view Name;
+    TFlag Flag;
+};
+constexpr TOwnOption OwnOptions[] = {
+    {u"h", &TReaderCommandLine::Help},          {u"?", &TReaderCommandLine::Help},
+    {u"help", &TReaderCommandLine::Help},       {u"v", &TReaderCommandLine::Version},
+    {u"version", &TReaderCommandLine::Version},
+};
+
+// The program's own options: those of the shared table the Windows program has (each a
+// flag).
+TFlag FlagOf(desk::TReaderOptionId id) {
+    switch (id) {
+    case desk::TReaderOptionId::AnyLayout:
+        return &TReaderCommandLine::AnyLayout;
+    case desk::TReaderOptionId::CopyOnRead:
+        return &TReaderCommandLine::CopyOnRead;
+    case desk::TReaderOptionId::ReaderDevice:
+        break;
+    }
+    return nullptr;
+}
+
+bool HasOption(const desk::TReaderOption& option) {
+    return !option.LinuxOnly && FlagOf(option.Id) != nullptr;
+}
+
+TFlag FindOption(std::u16string_view name) {
+    for (const TOwnOption& option : OwnOptions) {
+        if (option.Name == name) {
+            return option.Flag;
+        }
+    }
+    for (const desk::TReaderOption& option : desk::ReaderOptions) {
+        if (HasOption(option) && FromUtf8(option.Name) == name) {
+            return FlagOf(option.Id);
+        }
+    }
+    return nullptr;
+}
 
 std::vector<std::u16string> Lines(const std::u16string& text) {
     std::vector<std::u16string> lines;
@@ -28,60 +69,62 @@ std::vector<std::u16string> Lines(const std::u16string& text) {
     return lines;
 }
 
-// The lead, then the text wrapped at spaces within LineColumns, each line after the first
-// indented; each line ends with CR LF.
-std::u16string Wrapped(const std::u16string& lead, const std::u16string& text, std::size_t indent) {
-    std::u16string help = lead;
-    std::size_t column = help.size();
-    bool lineEmpty = true;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(u' ', start);
-        if (end == std::u16string::npos) {
-            end = text.size();
-        }
-        const std::u16string_view word(text.data() + start, end - start);
-        if (!lineEmpty && column + 1 + word.size() > LineColumns) {
-            help += u"\r\n" + std::u16string(indent, u' ');
-            column = indent;
-            lineEmpty = true;
-        }
-        if (!lineEmpty) {
-            help += u' ';
-            ++column;
-        }
-        help += word;
-        column += word.size();
-        lineEmpty = false;
-        start = end + 1;
-    }
-    return help + u"\r\n";
-}
-
-// "  NAMES  TEXT", the text in its column.
+// An option in the help: a blank line, its names, its text on one line.
 std::u16string OptionHelp(const std::u16string& names, const std::u16string& text) {
-    std::u16string lead = u"  " + names;
-    lead.resize(std::max(lead.size() + 1, NameColumns), u' ');
-    return Wrapped(lead, text, NameColumns);
+    return u"\r\n" + names + u"\r\n" + text + u"\r\n";
 }
 
 } // namespace
 
 TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arguments) {
     TReaderCommandLine line;
+    std::vector<std::u16string> unknown;
+    std::u16string valueError;
+    // Sets the option NAME, or notes it as unknown.
+    const auto found = [&](std::u16string_view name) {
+        if (const TFlag flag = FindOption(name)) {
+            line.*flag = true;
+            return true;
+        }
+        unknown.emplace_back(name);
+        return false;
+    };
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::u16string& argument = arguments[i];
-        for (const desk::TReaderOption& option : desk::ReaderOptions) {
-            if (argument == u"--" + FromUtf8(option.Name)) {
-                (option.Id == desk::TReaderOptionId::AnyLayout ? line.AnyLayout : line.CopyOnRead) =
-                    true;
+        const std::u16string_view argument = arguments[i];
+        if (argument == u"--") {
+            break; // what follows is no option, and none is taken
+        }
+        if (argument == u"/?") {
+            line.Help = true;
+        } else if (argument.substr(0, 2) == u"--") {
+            const std::size_t assign = argument.find(u'=');
+            const std::u16string_view name = argument.substr(2, assign - 2);
+            // No option takes a value.
+            if (found(name) && assign != std::u16string_view::npos) {
+                valueError = u"Unexpected value after '" +
+                             std::u16string(argument.substr(0, assign)) + u"'.";
+            }
+        } else if (argument.size() > 1 && (argument[0] == u'-' || argument[0] == u'/')) {
+            if (argument[0] == u'/') {
+                // The Windows way of writing an option: none is known but /?.
+                unknown.emplace_back(argument);
+                continue;
+            }
+            for (std::size_t at = 1; at < argument.size(); ++at) {
+                found(argument.substr(at, 1));
             }
         }
-        if (argument == u"-h" || argument == u"--help" || argument == u"-?" || argument == u"/?") {
-            line.Help = true;
-        } else if (argument == u"-v" || argument == u"--version") {
-            line.Version = true;
+    }
+    if (!valueError.empty()) {
+        line.Error = valueError;
+    } else if (unknown.size() == 1) {
+        line.Error = u"Unknown option '" + unknown.front() + u"'.";
+    } else if (unknown.size() > 1) {
+        line.Error = u"Unknown options: ";
+        for (std::size_t i = 0; i < unknown.size(); ++i) {
+            line.Error += (i == 0 ? u"" : u", ") + unknown[i];
         }
+        line.Error += u".";
     }
     return line;
 }
@@ -98,23 +141,29 @@ std::vector<std::u16string> ProcessArguments() {
 std::u16string HelpText() {
     std::u16string help = u"Usage: " TOLVIK_PROGRAM_NAME_U " [options]\r\n";
     for (const std::u16string& line : Lines(FromUtf8(desk::ReaderDescription))) {
-        help += Wrapped({}, line, 0);
+        help += line + u"\r\n";
     }
     help += u"\r\nOptions:\r\n";
     // Qt's own words for -h and -v, as the Linux program's help shows them.
     help += OptionHelp(u"-h, --help", u"Displays help on commandline options.");
     help += OptionHelp(u"-v, --version", u"Displays version information.");
     for (const desk::TReaderOption& option : desk::ReaderOptions) {
-        help += OptionHelp(u"--" + FromUtf8(option.Name),
-                           FromUtf8(desk::ReaderOptionHelp(
-                               option, "taken from Raw Input as scan codes and read as on the "
-                                       "US layout")));
+        if (HasOption(option)) {
+            help += OptionHelp(u"--" + FromUtf8(option.Name),
+                               FromUtf8(desk::ReaderOptionHelp(
+                                   option, "taken from Raw Input as scan codes and read as on "
+                                           "the US layout")));
+        }
     }
     return help;
 }
 
 std::u16string VersionText() {
     return FromUtf8(TOLVIK_PROGRAM_NAME " " TOLVIK_WINDOWS_VERSION "\n");
+}
+
+std::u16string UsageErrorText(const std::u16string& error) {
+    return error + u"\r\n\r\n" + HelpText();
 }
 
 } // namespace tolvik::windows

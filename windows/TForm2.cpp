@@ -7,6 +7,7 @@
 #include "windows/Dpi.h"
 #include "windows/ErrorBox.h"
 #include "windows/LicenseClipboard.h"
+#include "windows/PercentClosesDialog.h"
 #include "windows/SymbolFallback.h"
 #include "windows/TfrmAbout.h"
 #include "windows/ThaiFace.h"
@@ -101,6 +102,8 @@ void TForm2::InputLanguageChanged() {
         SendMessageW(active, WM_KILLFOCUS, 0, 0);
         SendMessageW(active, WM_SETFOCUS, 0, 0);
     }
+    // Keys read under the old layout's reading are the keyboard's own now, or gone.
+    ForgetReaderKeys();
     FDesk.InputLanguageChanged();
 }
 
@@ -170,15 +173,30 @@ void TForm2::ShowError(const std::u16string& text) {
 
 void TForm2::ShowException(const std::u16string& text) {
     HWND focus = GetFocus();
-    if (FErrorBox) {
-        FErrorBox(Handle(), text);
-    } else {
-        ShowErrorBox(Handle(), text);
+    const unsigned swipesBegun = FDesk.SwipesBegun();
+    bool percent = false;
+    {
+        // While the box is open a "%" is the next card's first key: it closes the box.
+        const TPercentClosesDialog percentWatch(percent);
+        if (FErrorBox) {
+            FErrorBox(Handle(), text);
+        } else {
+            ShowErrorBox(Handle(), text);
+        }
     }
     // The window and its box have the keyboard again, for the next swipe.
     if (IsWindow(focus) && IsChild(Handle(), focus)) {
         SetForegroundWindow(Handle());
         SetFocus(focus);
+        // Unless the next card began in the window meanwhile.
+        if (percent && FDesk.SwipesBegun() == swipesBegun) {
+            // Typed into the box: the rest of the card follows it there.
+            char16_t key = u'%';
+            FormKeyPress(key);
+            if (key != 0) {
+                SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"%"));
+            }
+        }
     }
 }
 
@@ -210,12 +228,12 @@ bool TForm2::PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& j
     return PutLicenseOnClipboard(Handle(), copy.Text, desk::WindowsClipboardHtml(copy.Html), json);
 }
 
-void TForm2::ShowNote(const std::u16string& note, bool idle) {
-    if (idle) {
+void TForm2::ShowNote(const std::u16string& note, desk::TNote kind) {
+    if (kind != desk::TNote::Copied) {
         KillTimer(Handle(), CopiedNoteTimer);
     }
-    // What was copied shows in the idle note's place; screen readers read a status bar's
-    // text.
+    // What was copied, and that a swipe was not read, show in the idle note's place; screen
+    // readers read a status bar's text.
     SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS, reinterpret_cast<LPARAM>(Wide(note)));
     InvalidateRect(FStatusBar1, nullptr, TRUE);
 }

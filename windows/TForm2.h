@@ -69,7 +69,13 @@ public:
     // Reads the reader's keys from Raw Input from now on (--any-layout); the table must
     // outlive the window. False when the system gives no Raw Input.
     bool EnableAnyLayout(const desk::TReaderKeyTable& usLayout);
-    bool AnyLayout() const { return FDesk.ReaderKeys() != nullptr; }
+    bool AnyLayout() const { return FDesk.AnyLayout(); }
+    // Without --any-layout: the US layout's keys, so that the gate asks whether the active
+    // layout types as the US one does, and an English layout that does not (US International,
+    // UK English) is read from Raw Input by key code. False when there is no Raw Input.
+    bool SetUsLayout(const desk::TReaderKeyTable& usLayout);
+    // The reader's keys are read from Raw Input now.
+    bool ReadsKeyCodes() const { return FDesk.ReadsKeyCodes(); }
     // --any-layout: one key as Raw Input reports it (WM_INPUT hands each key here).
     void ReaderKey(const TRawKey& key);
 
@@ -133,10 +139,15 @@ public:
     void FlashLayoutWarning(const std::u16string& text, int hideMs) override;
     void EnableCopy(bool enabled) override;
     bool PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& json) override;
-    void ShowNote(const std::u16string& note, bool idle) override;
+    void ShowNote(const std::u16string& note, desk::TNote kind) override;
     void StartNoteTimer(int ms) override;
     void TypeIntoFocusedBox(char16_t character) override;
+    void SetFocusedBoxText(const std::u16string& text) override;
     std::u16string ActiveLanguageName() const override;
+    bool KnowsLayoutKeys() const override { return FKeyboardLayout.KnowsKeys(); }
+    desk::TTypedKey ActiveLayoutKey(uint32_t keyCode, bool shift) const override {
+        return FKeyboardLayout.ActiveLayoutKey(keyCode, shift);
+    }
     std::u16string DateSeparator() const override { return FDateSeparator; }
 
 private:

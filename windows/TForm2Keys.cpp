@@ -63,7 +63,15 @@ bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
     if (!RegisterKeyboardRawInput(Handle())) {
         return false;
     }
-    FDesk.EnableReaderKeys(usLayout);
+    FDesk.EnableAnyLayout(usLayout);
+    return true;
+}
+
+bool TForm2::SetUsLayout(const desk::TReaderKeyTable& usLayout) {
+    if (!RegisterKeyboardRawInput(Handle())) {
+        return false;
+    }
+    FDesk.SetUsLayout(usLayout);
     return true;
 }
 
@@ -76,10 +84,11 @@ void TForm2::ReaderKeyInput(LPARAM rawInput) {
 
 void TForm2::ReaderKey(const TRawKey& key) {
     const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
-    if (readerKeys == nullptr || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+    if (!ReadsKeyCodes() || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
         return;
     }
-    // Shift is the reader's wherever the focus is in the window.
+    // Shift is the reader's wherever the focus is in the window: set or cleared, never
+    // toggled (a held key repeats its presses without releases).
     if (readerKeys->IsShiftKey(key.MakeCode)) {
         FDesk.ReaderKey(key.MakeCode, key.Press);
         return;
@@ -101,6 +110,13 @@ void TForm2::TypeIntoFocusedBox(char16_t character) {
     if (IsBoxOfWindow(focus)) {
         const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
         SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+    }
+}
+
+void TForm2::SetFocusedBoxText(const std::u16string& text) {
+    HWND focus = GetFocus();
+    if (IsBoxOfWindow(focus)) {
+        SetWindowText(focus, text);
     }
 }
 

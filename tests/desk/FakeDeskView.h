@@ -25,10 +25,14 @@ public:
     std::string ClipboardJson;
     bool ClipboardRefuses = false;
     std::u16string Note;
-    bool NoteIdle = false;
+    desk::TNote NoteKind = desk::TNote::Copied;
+    bool NoteIdle = false; // NoteKind is Idle
     std::optional<int> NoteTimer;
     std::u16string Typed;
-    // What the window answers.
+    // What the focused box was last set to (a swipe not read), if it was.
+    std::optional<std::u16string> FocusedBoxText;
+    // What the window answers; LayoutKeys empty: the window knows nothing of the layout's keys.
+    desk::TLayoutKeys LayoutKeys;
     std::u16string Language = u"English";
     std::u16string Separator = u"/";
     // Each call by name, in order ("box", "checks", "clear checks", "error", "copy enabled",
@@ -73,10 +77,11 @@ public:
         ClipboardJson = json;
         return true;
     }
-    void ShowNote(const std::u16string& note, bool idle) override {
+    void ShowNote(const std::u16string& note, desk::TNote kind) override {
         Calls.push_back("note");
         Note = note;
-        NoteIdle = idle;
+        NoteKind = kind;
+        NoteIdle = kind == desk::TNote::Idle;
     }
     void StartNoteTimer(int ms) override {
         Calls.push_back("note timer");
@@ -86,7 +91,15 @@ public:
         Calls.push_back("typed");
         Typed.push_back(character);
     }
+    void SetFocusedBoxText(const std::u16string& text) override {
+        Calls.push_back("focused box");
+        FocusedBoxText = text;
+    }
     std::u16string ActiveLanguageName() const override { return Language; }
+    bool KnowsLayoutKeys() const override { return static_cast<bool>(LayoutKeys); }
+    desk::TTypedKey ActiveLayoutKey(uint32_t keyCode, bool shift) const override {
+        return LayoutKeys(keyCode, shift);
+    }
     std::u16string DateSeparator() const override { return Separator; }
 
     // The boxes in the order they were set since the last Forget.

@@ -195,20 +195,85 @@ TEST_F(FrontDeskTest, ImpossibleCardShowsTheErrorAndStopsItsKey) {
     EXPECT_EQ(view.Errors.size(), 1u);
 }
 
-// A swipe that does not decode leaves what is shown as it is, and Copy still copies it.
-TEST_F(FrontDeskTest, FailedSwipeLeavesTheLicenseShown) {
-    Type(desk, Good);
-    const std::vector<desk::TCheckView> checks = view.Checks;
+// A swipe that ends without a whole card takes the licence off: the boxes and checks are
+// emptied, the focused box shows what the swipe typed into it, Copy goes, and the status bar
+// says so until the next swipe begins.
+TEST_F(FrontDeskTest, SwipeNotReadTakesTheLicenseOff) {
     for (const std::u16string& failing : {Good.substr(1), std::u16string(u"abc\r")}) {
+        Type(desk, Good);
+        ASSERT_TRUE(view.CopyEnabled);
         view.Forget();
+        view.FocusedBoxText.reset();
         Type(desk, failing);
-        EXPECT_FALSE(Called(view, "box"));
-        EXPECT_EQ(view.Checks, checks);
-        EXPECT_TRUE(view.CopyEnabled);
+        EXPECT_EQ(view.Boxes, NothingShown);
+        EXPECT_EQ(view.FocusedBoxText, failing.substr(0, failing.size() - 1));
+        EXPECT_TRUE(view.Checks.empty());
+        EXPECT_FALSE(view.CopyEnabled);
+        EXPECT_EQ(desk.ShownLicense(), nullptr);
+        EXPECT_EQ(view.Note, desk::TSwipeCapture::IncompleteNote);
+        EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+        desk.CopyLicense();
+        EXPECT_FALSE(Called(view, "clipboard"));
+        // The next swipe's first key takes the note away.
+        Type(desk, u"%");
+        EXPECT_TRUE(view.NoteIdle);
+        EXPECT_EQ(view.Note, TFrontDesk::IdleNote());
+        Type(desk, Good.substr(1));
+        EXPECT_EQ(view.Boxes, GoodShown);
     }
+}
+
+// A lone Enter (a clerk's key in a box) is no swipe: the licence stays, nothing is said.
+TEST_F(FrontDeskTest, LoneEnterKeepsTheLicense) {
+    Type(desk, Good);
+    view.Forget();
+    Type(desk, u"\r");
+    EXPECT_FALSE(Called(view, "box"));
+    EXPECT_TRUE(view.CopyEnabled);
+    EXPECT_TRUE(view.NoteIdle);
+}
+
+// The not-read note takes the copied note's place; the copy's time running out later does
+// not take the not-read note away.
+TEST_F(FrontDeskTest, NotReadNoteOutlastsTheCopiedNotesTime) {
+    Type(desk, Good);
     desk.CopyLicense();
-    ASSERT_TRUE(view.Clipboard.has_value());
-    EXPECT_TRUE(view.Clipboard->Text.starts_with(u"12345678\t"));
+    ASSERT_EQ(view.NoteKind, desk::TNote::Copied);
+    Type(desk, u"abc\r");
+    EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+    desk.NoteTimeUp();
+    EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+    EXPECT_EQ(view.Note, desk::TSwipeCapture::IncompleteNote);
+}
+
+// A line longer than any card: past the cap the keys go no further and the status bar says
+// so at once; its Enter reads nothing, and the next card reads as always.
+TEST_F(FrontDeskTest, RunawayLineIsNotCollected) {
+    const std::u16string runaway =
+        u'%' + std::u16string(desk::TSwipeCapture::MaxSwipeLength + 50, u'7');
+    const std::vector<bool> passed = Type(desk, runaway);
+    EXPECT_EQ(std::count(passed.begin(), passed.end(), true),
+              std::ptrdiff_t(desk::TSwipeCapture::MaxSwipeLength));
+    EXPECT_EQ(view.Note, desk::TSwipeCapture::TooLongNote);
+    EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+    Type(desk, u"\r");
+    EXPECT_TRUE(desk.RawTextFromCard().empty());
+    EXPECT_EQ(view.Note, desk::TSwipeCapture::TooLongNote);
+    Type(desk, Good);
+    EXPECT_EQ(view.Boxes, GoodShown);
+    EXPECT_TRUE(view.NoteIdle);
+}
+
+// Each "%" begins a swipe: a window waiting in its error box tells by the count whether the
+// next card began meanwhile.
+TEST_F(FrontDeskTest, EachPercentBeginsASwipe) {
+    const unsigned before = desk.SwipesBegun();
+    Type(desk, u"ab\r");
+    EXPECT_EQ(desk.SwipesBegun(), before);
+    Type(desk, ImpossibleBirthDateSwipe);
+    EXPECT_EQ(desk.SwipesBegun(), before + 1);
+    Type(desk, u"%%");
+    EXPECT_EQ(desk.SwipesBegun(), before + 3);
 }
 
 // Copy hands on the row, its HTML table and the JSON tolvik-decode --checks writes for the
@@ -254,7 +319,7 @@ TEST_F(FrontDeskTest, NothingIsCopiedWhileNoLicenseIsShown) {
         view.Forget();
         desk.CopyLicense();
         EXPECT_FALSE(Called(view, "clipboard")) << when;
-        EXPECT_TRUE(view.NoteIdle) << when;
+        EXPECT_NE(view.NoteKind, desk::TNote::Copied) << when;
         EXPECT_FALSE(view.CopyEnabled) << when;
     };
     nothingCopied("before the first swipe");
@@ -263,6 +328,7 @@ TEST_F(FrontDeskTest, NothingIsCopiedWhileNoLicenseIsShown) {
     nothingCopied("after a percent sign");
     Type(desk, u"abc\r");
     nothingCopied("after a swipe that did not decode");
+    EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
     Type(desk, ImpossibleBirthDateSwipe);
     nothingCopied("after an impossible birth date");
 }
@@ -333,7 +399,7 @@ TEST_F(FrontDeskTest, ReaderKeysAreCapturedUnderAnyLayout) {
         // Not read by key code until told.
         desk.ReaderKey(test::Enter, true);
         EXPECT_EQ(desk.ReaderKeys(), nullptr);
-        desk.EnableReaderKeys(table);
+        desk.EnableAnyLayout(table);
         for (const test::KeyEvent& key : test::ReaderTyping(table, Good)) {
             desk.ReaderKey(key.code, key.press);
         }
@@ -341,6 +407,89 @@ TEST_F(FrontDeskTest, ReaderKeysAreCapturedUnderAnyLayout) {
         EXPECT_EQ(view.Typed, language == u"English" ? Good.substr(0, Good.size() - 1) : u"");
         EXPECT_FALSE(desk.ReaderKeys()->Shifted());
     }
+}
+
+// An English layout that does not type as the US one (a dead apostrophe, as under US
+// International): its keys are not taken as typed, the reader's keys are read by key code
+// instead, and its swipe reads whole; a US-typing English layout is read as typed.
+TEST(FrontDesk, EnglishLayoutNotTypingAsUsIsReadByKeyCode) {
+    const desk::TReaderKeyTable table = test::UsKeyTable();
+    constexpr uint32_t Apostrophe = 40;
+    for (const bool dead : {false, true}) {
+        FakeDeskView view;
+        view.LayoutKeys = [&](uint32_t code, bool shift) {
+            return desk::TTypedKey{table.Characters[code][shift ? 1 : 0],
+                                   dead && code == Apostrophe};
+        };
+        TFrontDesk desk(view);
+        desk.SetReferenceDate(CheckDay);
+        desk.FormCreate();
+        EXPECT_FALSE(desk.ReadsKeyCodes());
+        desk.SetUsLayout(table);
+        EXPECT_FALSE(desk.AnyLayout());
+        EXPECT_EQ(view.Indicator, u"KBD: ENGLISH");
+        EXPECT_EQ(desk.ReadsKeyCodes(), dead) << dead;
+        EXPECT_EQ(desk.Gate().AcceptsTyping(), !dead);
+        if (dead) {
+            // The layout's own characters would be the wrong ones: they are kept out.
+            const std::vector<bool> passed = Type(desk, Good);
+            EXPECT_TRUE(std::none_of(passed.begin(), passed.end(), [](bool p) { return p; }));
+            for (const test::KeyEvent& key : test::ReaderTyping(table, Good)) {
+                desk.ReaderKey(key.code, key.press);
+            }
+            EXPECT_EQ(view.Typed, Good.substr(0, Good.size() - 1));
+        } else {
+            Type(desk, Good);
+        }
+        EXPECT_EQ(view.Boxes, GoodShown);
+        // Back on a layout that types as US, the keys are typed again.
+        view.LayoutKeys = {};
+        desk.InputLanguageChanged();
+        EXPECT_FALSE(desk.ReadsKeyCodes());
+    }
+}
+
+// A Shift held while the layout changes is no longer the reader's.
+TEST(FrontDesk, LayoutChangeReleasesTheReadersShift) {
+    const desk::TReaderKeyTable table = test::UsKeyTable();
+    FakeDeskView view;
+    TFrontDesk desk(view);
+    desk.FormCreate();
+    desk.EnableAnyLayout(table);
+    desk.ReaderKey(test::LeftShift, true);
+    ASSERT_TRUE(desk.ReaderKeys()->Shifted());
+    desk.InputLanguageChanged();
+    EXPECT_FALSE(desk.ReaderKeys()->Shifted());
+}
+
+// A swipe from the reader's own device: read whole whatever the layout and wherever the focus
+// is, nothing typed into a box; one without a whole card is told not read.
+TEST(FrontDesk, DeviceSwipeIsReadWithoutTyping) {
+    for (const std::u16string_view language : {u"English", u"Thai"}) {
+        FakeDeskView view;
+        view.Language = language;
+        TFrontDesk desk(view);
+        desk.SetReferenceDate(CheckDay);
+        desk.FormCreate();
+        desk.DeviceSwipe(Good.substr(0, Good.size() - 1));
+        EXPECT_EQ(view.Boxes, GoodShown);
+        EXPECT_TRUE(view.Typed.empty());
+        EXPECT_TRUE(view.CopyEnabled);
+        desk.DeviceSwipe(u";6007641234567890123=2512?");
+        EXPECT_EQ(view.Boxes, NothingShown);
+        EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+        EXPECT_FALSE(view.CopyEnabled);
+    }
+}
+
+// A reader's character already read (the window's raw route takes the next card's "%" at the
+// error box): captured as a reader's key.
+TEST_F(FrontDeskTest, ReaderCharacterIsCapturedAsAReadersKey) {
+    for (const char16_t c : Good) {
+        desk.ReaderCharacter(c);
+    }
+    EXPECT_EQ(view.Boxes, GoodShown);
+    EXPECT_EQ(view.Typed, Good.substr(0, Good.size() - 1));
 }
 
 } // namespace

@@ -10,13 +10,16 @@ using namespace tolvik;
 
 namespace {
 
-// The names desks' shortcuts and scripts already use.
-TEST(ReaderOptions, AreAnyLayoutAndCopyOnRead) {
+// The names desks' shortcuts and scripts already use; --reader DEVICE only on Linux, the
+// other two without a value everywhere.
+TEST(ReaderOptions, AreAnyLayoutCopyOnReadAndTheLinuxReader) {
     std::vector<std::string> names;
     for (const desk::TReaderOption& option : desk::ReaderOptions) {
-        names.emplace_back(option.Name);
+        names.push_back(std::string(option.Name) + (option.ValueName.empty() ? "" : " ") +
+                        std::string(option.ValueName) + (option.LinuxOnly ? " (Linux)" : ""));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"any-layout", "copy-on-read"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"any-layout", "copy-on-read", "reader DEVICE (Linux)"}));
 }
 
 TEST(ReaderOptions, HelpNamesWhereTheProgramTakesTheReadersKeysFrom) {

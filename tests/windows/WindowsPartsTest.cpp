@@ -1,10 +1,12 @@
 // The program's parts that stand on Windows services alone, under Wine.
 
 #include "cardreader/TextEncoding.h"
+#include "desk/ReaderOptions.h"
 #include "windows/ApplicationFont.h"
 #include "windows/ReaderCommandLine.h"
 #include "windows/RegionalDateSeparator.h"
 #include "windows/ThaiFace.h"
+#include "windows/WideText.h"
 #include "windows/Win32KeyboardLayout.h"
 
 #include <algorithm>
@@ -84,6 +86,7 @@ struct CommandLineCase {
     std::vector<std::u16string> Arguments;
     bool AnyLayout, Help, Version;
     bool CopyOnRead = false;
+    std::u16string Error = u"";
 };
 
 class CommandLines : public ::testing::TestWithParam<CommandLineCase> {};
@@ -95,6 +98,7 @@ TEST_P(CommandLines, AreParsed) {
     EXPECT_EQ(line.Help, c.Help);
     EXPECT_EQ(line.Version, c.Version);
     EXPECT_EQ(line.CopyOnRead, c.CopyOnRead);
+    EXPECT_EQ(line.Error, c.Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,14 +108,64 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{u"tolvik-reader.exe", u"--any-layout"}, true, false, false},
         CommandLineCase{{u"tolvik-reader.exe", u"--help"}, false, true, false},
         CommandLineCase{{u"tolvik-reader.exe", u"-h"}, false, true, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"-?"}, false, true, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"/?"}, false, true, false},
         CommandLineCase{{u"tolvik-reader.exe", u"--version"}, false, false, true},
+        CommandLineCase{{u"tolvik-reader.exe", u"-v"}, false, false, true},
         CommandLineCase{{u"tolvik-reader.exe", u"--copy-on-read"}, false, false, false, true},
         CommandLineCase{
             {u"tolvik-reader.exe", u"--copy-on-read", u"--any-layout"}, true, false, false, true},
-        // Unknown options are ignored: a shortcut that passes one still starts the program.
-        CommandLineCase{{u"tolvik-reader.exe", u"--colour", u"x"}, false, false, false},
+        // Short options run together, as the Linux program takes them.
+        CommandLineCase{{u"tolvik-reader.exe", u"-hv"}, false, true, true},
+        // An argument that is no option is ignored, as on Linux; so is all after "--".
+        CommandLineCase{{u"tolvik-reader.exe", u"notes.txt", u"-"}, false, false, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"--", u"--bogus"}, false, false, false},
         // The program's own name is no option.
-        CommandLineCase{{u"--any-layout"}, false, false, false}));
+        CommandLineCase{{u"--any-layout"}, false, false, false},
+        // Wrong options, in the Linux program's words.
+        CommandLineCase{{u"tolvik-reader.exe", u"--bogus"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown option 'bogus'."},
+        CommandLineCase{{u"tolvik-reader.exe", u"--HELP"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown option 'HELP'."},
+        CommandLineCase{{u"tolvik-reader.exe", u"--any-layout=1"},
+                        true,
+                        false,
+                        false,
+                        false,
+                        u"Unexpected value after '--any-layout'."},
+        CommandLineCase{{u"tolvik-reader.exe", u"--colour", u"x", u"-q"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown options: colour, q."},
+        CommandLineCase{{u"tolvik-reader.exe", u"-help"},
+                        false,
+                        true,
+                        false,
+                        false,
+                        u"Unknown options: e, l, p."},
+        CommandLineCase{{u"tolvik-reader.exe", u"/any-layout"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown option '/any-layout'."},
+        // The Linux program's --reader is no option of the Windows one's.
+        CommandLineCase{{u"tolvik-reader.exe", u"--reader=0c2e:0b61"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown option 'reader'."}));
 
 TEST(HelpText, NamesTheOptions) {
     const std::u16string help = HelpText();
@@ -122,36 +176,85 @@ TEST(HelpText, NamesTheOptions) {
     EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);
 }
 
-// Each option's text in its column, wrapped at spaces within 79 columns, as a console shows
-// it; the words are the Linux program's, the place of the reader's keys the Windows one.
-TEST(HelpText, WrapsEachOptionsTextInItsColumn) {
+// A message box wraps a line that is too wide at a word, in a proportional font: spaces that
+// line up columns, or a line broken by hand in mid-sentence, come out ragged. Every line is
+// whole: a heading, an option's names, or a description ending in a full stop.
+TEST(HelpText, HasNoColumnsForTheBoxToBreak) {
     const std::u16string help = HelpText();
-    std::u16string words;
-    std::size_t start = 0;
-    bool inOptions = false;
-    for (std::size_t end; (end = help.find(u"\r\n", start)) != std::u16string::npos;
-         start = end + 2) {
-        const std::u16string line = help.substr(start, end - start);
-        EXPECT_LE(line.size(), 79u) << ToUtf8(line);
-        if (inOptions && line.rfind(u"  --copy-on-read ", 0) == 0) {
-            words = line.substr(17);
-        } else if (!words.empty() && line.rfind(std::u16string(17, u' '), 0) == 0) {
-            words += u' ' + line.substr(17);
-        } else if (!words.empty()) {
-            break;
+    std::size_t begin = 0;
+    while (begin < help.size()) {
+        const std::size_t end = help.find(u"\r\n", begin);
+        ASSERT_NE(end, std::u16string::npos) << "a line without its line break";
+        const std::u16string line = help.substr(begin, end - begin);
+        begin = end + 2;
+        if (line.empty()) {
+            continue;
         }
-        inOptions = inOptions || line == u"Options:";
+        const std::string shown(line.begin(), line.end()); // ASCII: for the failure's text
+        EXPECT_NE(line.front(), u' ') << shown;
+        EXPECT_EQ(line.find(u"  "), std::u16string::npos) << shown;
+        const bool whole = line.back() == u'.' || line.back() == u':' || line.front() == u'-' ||
+                           line.rfind(u"Usage: ", 0) == 0;
+        EXPECT_TRUE(whole) << "broken in mid-sentence: " << shown;
     }
-    EXPECT_EQ(words, u"Copy each licence to the clipboard as soon as it is read, as Copy "
-                     u"(Ctrl+Shift+C) does: one spreadsheet row of the eight boxes, with HTML "
-                     u"and JSON beside it. A text that a spreadsheet would take for a formula "
-                     u"goes in after an apostrophe ('=1+2 JOHN DOE).");
-    EXPECT_NE(help.find(u"\r\n  --any-layout   Read the swipe right whatever keyboard layout is "
-                        u"active (Thai,\r\n"),
+}
+
+// The options' names and texts come from the table both programs share; the Linux-only
+// --reader is not offered.
+TEST(HelpText, ShowsTheSharedOptionsTheProgramHas) {
+    const std::u16string help = HelpText();
+    for (const desk::TReaderOption& option : desk::ReaderOptions) {
+        const std::u16string names = u"\r\n--" + FromUtf8(option.Name) + u"\r\n";
+        EXPECT_EQ(help.find(names) == std::u16string::npos, option.LinuxOnly) << option.Name;
+    }
+    EXPECT_NE(help.find(u"\r\n--any-layout\r\nRead the swipe right whatever keyboard layout is "
+                        u"active (Thai, German, French, ...): the reader's keys are taken from "
+                        u"Raw Input as scan codes and read as on the US layout.\r\n"),
               std::u16string::npos);
-    EXPECT_NE(help.find(u"taken from Raw\r\n                 Input as scan codes and read as "
-                        u"on the US layout.\r\n"),
-              std::u16string::npos);
+}
+
+// The help as the program has shown it since it got a layout without columns, word for word.
+TEST(HelpText, IsUnchangedByTheSharedTable) {
+    EXPECT_EQ(HelpText(),
+              u"Usage: tolvik-reader [options]\r\n"
+              u"Reads Thai driving licences from a magnetic stripe card reader that types like a "
+              u"keyboard.\r\n"
+              u"Click into a box and swipe the card, with the keyboard layout on English or with "
+              u"--any-layout.\r\n"
+              u"\r\n"
+              u"Options:\r\n"
+              u"\r\n"
+              u"-h, --help\r\n"
+              u"Displays help on commandline options.\r\n"
+              u"\r\n"
+              u"-v, --version\r\n"
+              u"Displays version information.\r\n"
+              u"\r\n"
+              u"--any-layout\r\n"
+              u"Read the swipe right whatever keyboard layout is active (Thai, German, French, "
+              u"...): the reader's keys are taken from Raw Input as scan codes and read as on the "
+              u"US layout.\r\n"
+              u"\r\n"
+              u"--copy-on-read\r\n"
+              u"Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) "
+              u"does: one spreadsheet row of the eight boxes, with HTML and JSON beside it. A text "
+              u"that a spreadsheet would take for a formula goes in after an apostrophe ('=1+2 "
+              u"JOHN DOE).\r\n"
+              u"\r\n"
+              u"--reader VVVV:PPPP\r\n"
+              u"Read the card reader's own keyboard, USB vendor VVVV and product PPPP "
+              u"(hexadecimal), whatever program is in front: a swipe fills the boxes here (and "
+              u"with --copy-on-read goes on the clipboard) while the hotel or rental system keeps "
+              u"the focus. The status bar says whether the reader is plugged in.\r\n"
+              u"\r\n"
+              u"--list-readers\r\n"
+              u"Show the keyboards the system sees, each with its VVVV:PPPP and device path, to "
+              u"find the reader's id.\r\n");
+}
+
+TEST(UsageErrorText, IsTheErrorThenTheHelp) {
+    EXPECT_EQ(UsageErrorText(u"Unknown option 'bogus'."),
+              u"Unknown option 'bogus'.\r\n\r\n" + HelpText());
 }
 
 } // namespace
