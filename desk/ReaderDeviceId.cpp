@@ -49,4 +49,11 @@ std::u16string FormatReaderDeviceId(TReaderDeviceId id) {
     return text;
 }
 
+std::u16string ReaderConnectionNote(TReaderDeviceId id, bool connected) {
+    return connected
+               ? u"เชื่อมต่อเครื่องอ่านบัตรแล้ว, Card reader " + FormatReaderDeviceId(id) + u" connected"
+               : u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader " + FormatReaderDeviceId(id) +
+                     u" not connected";
+}
+
 } // namespace tolvik::desk

@@ -25,4 +25,7 @@ std::optional<TReaderDeviceId> ParseReaderDeviceId(std::u16string_view text);
 // "VVVV:PPPP", upper-case, as the system's device paths write the numbers.
 std::u16string FormatReaderDeviceId(TReaderDeviceId id);
 
+// The status bar's note on the reader of --reader: whether it is plugged in now.
+std::u16string ReaderConnectionNote(TReaderDeviceId id, bool connected);
+
 } // namespace tolvik::desk

@@ -21,6 +21,22 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
             line.Help = true;
         } else if (argument == u"-v" || argument == u"--version") {
             line.Version = true;
+        } else if (argument == u"--list-readers") {
+            line.ListReaders = true;
+        } else if (argument == u"--reader" || argument.starts_with(u"--reader=")) {
+            // The id follows in the same argument after "=", or as the next one.
+            std::u16string value;
+            if (argument.size() > 8) {
+                value = argument.substr(9);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            }
+            line.Reader = desk::ParseReaderDeviceId(value);
+            if (!line.Reader) {
+                line.Error = u"--reader needs the card reader's USB id as VVVV:PPPP, four "
+                             u"hexadecimal digits each (--list-readers shows them), not '" +
+                             value + u"'.";
+            }
         }
     }
     return line;
@@ -52,11 +68,23 @@ std::u16string HelpText() {
            u"                 Copy (Ctrl+Shift+C) does: one spreadsheet row of the eight\r\n"
            u"                 boxes, with HTML and JSON beside it. A text that a\r\n"
            u"                 spreadsheet would take for a formula goes in after an\r\n"
-           u"                 apostrophe ('=1+2 JOHN DOE).\r\n";
+           u"                 apostrophe ('=1+2 JOHN DOE).\r\n"
+           u"  --reader VVVV:PPPP\r\n"
+           u"                 Read the card reader's own keyboard, USB vendor VVVV and\r\n"
+           u"                 product PPPP (hexadecimal), whatever program is in front: a\r\n"
+           u"                 swipe fills the boxes here (and with --copy-on-read goes on\r\n"
+           u"                 the clipboard) while the hotel or rental system has the focus.\r\n"
+           u"                 The status bar says whether the reader is plugged in.\r\n"
+           u"  --list-readers Show the keyboards the system sees, each with its VVVV:PPPP\r\n"
+           u"                 and device path, to find the reader's id.\r\n";
 }
 
 std::u16string VersionText() {
     return FromUtf8(TOLVIK_PROGRAM_NAME " " TOLVIK_WINDOWS_VERSION "\n");
+}
+
+std::u16string UsageErrorText(const std::u16string& error) {
+    return error + u"\r\n\r\n" + HelpText();
 }
 
 } // namespace tolvik::windows

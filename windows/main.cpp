@@ -2,6 +2,7 @@
 
 #include "windows/ApplicationFont.h"
 #include "windows/BuildInfo.h"
+#include "windows/KeyboardList.h"
 #include "windows/MessageLoop.h"
 #include "windows/ReaderCommandLine.h"
 #include "windows/RegionalDateSeparator.h"
@@ -19,9 +20,9 @@ using namespace tolvik::windows;
 
 namespace {
 
-void ShowInformation(const std::u16string& text) {
+void ShowInformation(const std::u16string& text, UINT icon = MB_ICONINFORMATION) {
     const std::u16string caption(FromUtf8(TOLVIK_PRODUCT_NAME));
-    MessageBoxW(nullptr, Wide(text), Wide(caption), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, Wide(text), Wide(caption), MB_OK | icon);
 }
 
 int Run(const TReaderCommandLine& commandLine) {
@@ -32,6 +33,10 @@ int Run(const TReaderCommandLine& commandLine) {
     frmAbout = startupAbout.get();
     if (commandLine.AnyLayout && !form2.EnableAnyLayout(UsReaderKeyTable())) {
         ShowInformation(u"--any-layout cannot work: the system gives no Raw Input of the "
+                        u"keyboard; running without it");
+    }
+    if (commandLine.Reader && !form2.EnableReader(*commandLine.Reader, UsReaderKeyTable())) {
+        ShowInformation(u"--reader cannot work: the system gives no Raw Input of the "
                         u"keyboard; running without it");
     }
     form2.SetCopyOnRead(commandLine.CopyOnRead);
@@ -45,6 +50,14 @@ int Run(const TReaderCommandLine& commandLine) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const TReaderCommandLine commandLine = ParseReaderCommandLine(ProcessArguments());
+    if (!commandLine.Error.empty()) {
+        ShowInformation(UsageErrorText(commandLine.Error), MB_ICONERROR);
+        return 2;
+    }
+    if (commandLine.ListReaders) {
+        ShowInformation(KeyboardListText(Win32RawInput()));
+        return 0;
+    }
     if (commandLine.Help || commandLine.Version) {
         ShowInformation(commandLine.Help ? HelpText() : VersionText());
         return 0;

@@ -38,5 +38,12 @@ TEST(ReaderDeviceId, IsWrittenUpperCaseWithFourDigitsEach) {
               (TReaderDeviceId{0x0ace, 0xf00d}));
 }
 
+TEST(ReaderConnectionNote, NamesTheReaderAndWhetherItIsThere) {
+    EXPECT_EQ(ReaderConnectionNote({0x845e, 0x0002}, true),
+              u"เชื่อมต่อเครื่องอ่านบัตรแล้ว, Card reader 845E:0002 connected");
+    EXPECT_EQ(ReaderConnectionNote({0x1234, 0x5678}, false),
+              u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader 1234:5678 not connected");
+}
+
 } // namespace
 } // namespace tolvik::desk::test

@@ -112,10 +112,56 @@ INSTANTIATE_TEST_SUITE_P(
         // The program's own name is no option.
         CommandLineCase{{u"--any-layout"}, false, false, false}));
 
+struct ReaderOptionCase {
+    std::vector<std::u16string> Arguments;
+    std::optional<desk::TReaderDeviceId> Reader;
+    bool UsageError = false;
+    bool ListReaders = false;
+};
+
+class ReaderOptions : public ::testing::TestWithParam<ReaderOptionCase> {};
+
+TEST_P(ReaderOptions, AreParsed) {
+    const ReaderOptionCase& c = GetParam();
+    const TReaderCommandLine line = ParseReaderCommandLine(c.Arguments);
+    EXPECT_EQ(line.Reader, c.Reader);
+    EXPECT_EQ(!line.Error.empty(), c.UsageError)
+        << std::string(line.Error.begin(), line.Error.end());
+    EXPECT_EQ(line.ListReaders, c.ListReaders);
+}
+
+constexpr desk::TReaderDeviceId WinesKeyboard{0x845e, 0x0002};
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReaderOptions,
+    ::testing::Values(
+        ReaderOptionCase{{u"tolvik-reader.exe"}, std::nullopt},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"845E:0002"}, WinesKeyboard},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader=845e:0002"}, WinesKeyboard},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--copy-on-read", u"--reader", u"845E:0002", u"--any-layout"},
+            WinesKeyboard},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader"}, std::nullopt, true},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"845E"}, std::nullopt, true},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"--any-layout"}, std::nullopt, true},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader=", u"845E:0002"}, std::nullopt, true},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--reader", u"VID_845E&PID_0002"}, std::nullopt, true},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--list-readers"}, std::nullopt, false, true}));
+
+TEST(UsageErrorText, SaysWhatIsWrongThenTheHelp) {
+    const TReaderCommandLine line =
+        ParseReaderCommandLine({u"tolvik-reader.exe", u"--reader", u"845E-0002"});
+    EXPECT_EQ(UsageErrorText(line.Error),
+              u"--reader needs the card reader's USB id as VVVV:PPPP, four hexadecimal digits "
+              u"each (--list-readers shows them), not '845E-0002'.\r\n\r\n" +
+                  HelpText());
+}
+
 TEST(HelpText, NamesTheOptions) {
     const std::u16string help = HelpText();
-    for (const char16_t* option :
-         {u"-h, --help", u"-v, --version", u"--any-layout", u"--copy-on-read"}) {
+    for (const char16_t* option : {u"-h, --help", u"-v, --version", u"--any-layout",
+                                   u"--copy-on-read", u"--reader VVVV:PPPP", u"--list-readers"}) {
         EXPECT_NE(help.find(option), std::u16string::npos) << "missing an option";
     }
     EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);
