@@ -660,10 +660,17 @@ void TForm2::ReaderKey(const TRawKey& key, bool foreground) {
         return;
     }
     // A reader's key is read whatever the layout; the box shows its character only as the
-    // layout's own typing would (while the gate is open). Enter only decodes.
-    if (ShowStep(FCapture.ReaderKeyPress(character, FGate)) && character != u'\r') {
+    // layout's own typing would (while the gate is open).
+    if (ShowStep(FCapture.ReaderKeyPress(character, FGate))) {
+        TypeReaderCharacter(focus, character);
+    }
+}
+
+void TForm2::TypeReaderCharacter(HWND box, char16_t character) {
+    // Enter only decodes.
+    if (character != u'\r') {
         const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
-        SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
     }
 }
 
@@ -697,9 +704,8 @@ void TForm2::ReaderDeviceKey(const TRawKey& key, bool foreground) {
         FLASHWINFO flash{sizeof(flash), FHandle, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
         FlashWindowEx(&flash);
     }
-    if (ShowStep(step) && typedHere && IsBoxOfWindow(focus) && character != u'\r') {
-        const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
-        SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+    if (ShowStep(step) && typedHere && IsBoxOfWindow(focus)) {
+        TypeReaderCharacter(focus, character);
     }
 }
 

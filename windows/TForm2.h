@@ -178,6 +178,8 @@ private:
     bool TakeAccelerator(wchar_t letter);
     // A WM_INPUT message's key.
     void ReaderKeyInput(LPARAM rawInput, bool foreground);
+    // A reader's character typed into the box that has the focus, as typing would.
+    void TypeReaderCharacter(HWND box, char16_t character);
     // --reader: a key of the reader's keyboard, wherever the focus is.
     void ReaderDeviceKey(const TRawKey& key, bool foreground);
     // WM_INPUT_DEVICE_CHANGE: a keyboard came or went.

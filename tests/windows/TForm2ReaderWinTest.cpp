@@ -48,6 +48,15 @@ protected:
                      reinterpret_cast<LPARAM>(device));
     }
 
+    // The reader plugged in with a new handle: the status bar says so and its swipe is read.
+    void PlugInAndSwipe(HANDLE device) {
+        Api.Plug(device, ReaderPath);
+        DeviceChange(GIDC_ARRIVAL, device);
+        EXPECT_EQ(Form->StatusBarText(), desk::ReaderConnectionNote(ReaderId, true));
+        InTheBackground(ReaderKeysOf(GoodSwipe + u"\r", device));
+        EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+    }
+
     TFakeRawInput Api;
 };
 
@@ -101,12 +110,7 @@ TEST_F(ReaderFixture, AReaderNotPluggedInIsReadOnceItArrives) {
     Api.Unplug(Reader);
     ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
     EXPECT_EQ(Form->StatusBarText(), NotConnected);
-    const HANDLE plugged = Device(9);
-    Api.Plug(plugged, ReaderPath);
-    DeviceChange(GIDC_ARRIVAL, plugged);
-    EXPECT_EQ(Form->StatusBarText(), Connected);
-    InTheBackground(ReaderKeysOf(GoodSwipe + u"\r", plugged));
-    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+    PlugInAndSwipe(Device(9));
 }
 
 TEST_F(ReaderFixture, AReaderUnpluggedAndPluggedInAgainIsFollowed) {
@@ -119,12 +123,7 @@ TEST_F(ReaderFixture, AReaderUnpluggedAndPluggedInAgainIsFollowed) {
     Api.Plug(Device(5), OtherKeyboardPath);
     DeviceChange(GIDC_ARRIVAL, Device(5));
     EXPECT_EQ(Form->StatusBarText(), NotConnected);
-    const HANDLE replugged = Device(10);
-    Api.Plug(replugged, ReaderPath);
-    DeviceChange(GIDC_ARRIVAL, replugged);
-    EXPECT_EQ(Form->StatusBarText(), Connected);
-    InTheBackground(ReaderKeysOf(GoodSwipe + u"\r", replugged));
-    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+    PlugInAndSwipe(Device(10));
 }
 
 TEST_F(ReaderFixture, AnyLayoutAndReaderShareOneRegistrationThatReadsInTheBackground) {
