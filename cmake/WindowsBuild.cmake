@@ -20,6 +20,10 @@ function(tolvik_windows_unicode_entry target)
     target_compile_definitions(${target} PRIVATE UNICODE _UNICODE)
 endfunction()
 
+# The name of the mutex tolvik-reader.exe holds while it runs (in Windows' Global\ namespace),
+# which its installer and uninstaller look for.
+set(TOLVIK_RUNNING_MUTEX TolvikThaiDrivingLicenseReader.Running)
+
 add_subdirectory(cardreader)
 if(EXISTS ${PROJECT_SOURCE_DIR}/desk/CMakeLists.txt)
     add_subdirectory(desk)

@@ -6,6 +6,7 @@
 #include "windows/MessageLoop.h"
 #include "windows/ReaderCommandLine.h"
 #include "windows/RegionalDateSeparator.h"
+#include "windows/RunningMutex.h"
 #include "windows/TForm2.h"
 #include "windows/TfrmAbout.h"
 #include "windows/UsReaderKeyTable.h"
@@ -20,9 +21,13 @@ using namespace tolvik::windows;
 
 namespace {
 
-void ShowInformation(const std::u16string& text, UINT icon = MB_ICONINFORMATION) {
+void ShowMessage(const std::u16string& text, UINT icon) {
     const std::u16string caption(FromUtf8(TOLVIK_PRODUCT_NAME));
     MessageBoxW(nullptr, Wide(text), Wide(caption), MB_OK | icon);
+}
+
+void ShowInformation(const std::u16string& text) {
+    ShowMessage(text, MB_ICONINFORMATION);
 }
 
 int Run(const TReaderCommandLine& commandLine) {
@@ -51,7 +56,8 @@ int Run(const TReaderCommandLine& commandLine) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const TReaderCommandLine commandLine = ParseReaderCommandLine(ProcessArguments());
     if (!commandLine.Error.empty()) {
-        ShowInformation(UsageErrorText(commandLine.Error), MB_ICONERROR);
+        // An option not understood would change what runs without a word: say so and end.
+        ShowMessage(UsageErrorText(commandLine.Error), MB_ICONERROR);
         return 2;
     }
     if (commandLine.ListReaders) {
@@ -66,6 +72,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
     int result = 0;
     {
+        // Held while the program has its files open (the font too): the installer and the
+        // uninstaller wait for it.
+        const TRunningMutex running;
         // Registered before any window exists and removed only after they are all gone.
         const TApplicationFont font;
         result = Run(commandLine);

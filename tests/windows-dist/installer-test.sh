@@ -2,7 +2,10 @@
 # The Windows zip and installer under Wine (see CMakeLists.txt here):
 #   installer-test.sh --prefix DIR --version V ZIP SETUP
 # The installed program shows that it started by mapping its window (needs DISPLAY:
-# tests/windows/with-xvfb.sh), and ends with status 0 when it is asked to close.
+# tests/windows/with-xvfb.sh), and ends with status 0 when it is asked to close. While it
+# runs, the installer and the uninstaller change nothing and end with status 2. Installed
+# again elsewhere, the program leaves the first folder, and its entry and shortcut follow it;
+# a file of the user's in the folder is neither overwritten nor removed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -28,7 +31,8 @@ fail() {
 
 product="Tolvik Thai Driving License Reader"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader'
-installed=(tolvik-reader.exe fontawesome-webfont.ttf COPYING FONT-LICENSE)
+installed=(tolvik-reader.exe fontawesome-webfont.ttf tolvik-reader-COPYING.txt
+    tolvik-reader-FONT-LICENSE.txt)
 
 # The zip: the program, its font and both licences, nothing else.
 want=$(printf '%s\n' "${installed[@]}" | sort)
@@ -40,9 +44,33 @@ wine_run cmd /c exit 0
 folder="$prefix/drive_c/Program Files/$product"
 shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk"
 windows_folder="C:\\Program Files\\$product"
+# The second folder, where a file of the user's waits with a name the licence had once.
+other="$prefix/drive_c/TolvikB"
+windows_other='C:\TolvikB' # /D= takes no quotes, so no space
 # Left by an earlier run that stopped half-way.
 wine_run reg delete "$key" /f >/dev/null 2>&1 || true
-rm -rf "$folder" "$shortcut"
+rm -rf "$folder" "$shortcut" "$other"
+mkdir -p "$other"
+echo "the user's own notes" >"$other/COPYING"
+
+# run_status COMMAND...: the Windows command's exit status, under Wine.
+run_status() {
+    local status=0
+    wine_run "$@" >/dev/null 2>&1 || status=$?
+    echo "$status"
+}
+# quiet_uninstall: runs the entry's quiet uninstall command as an administrator's script
+# would (cmd waits for it there) and prints its exit status, whole (Wine hands only its low
+# byte on), which the script writes to a file.
+quiet_uninstall() {
+    printf '%s\r\necho %%errorlevel%% >C:\\quiet-uninstall.status\r\n' \
+        "$(reg_value QuietUninstallString)" >"$prefix/drive_c/quiet-uninstall.bat"
+    rm -f "$prefix/drive_c/quiet-uninstall.status"
+    wine_run cmd /c 'C:\quiet-uninstall.bat' >/dev/null 2>&1 || true
+    tr -d '\r ' <"$prefix/drive_c/quiet-uninstall.status"
+}
+# snapshot: every file of the folder with its size and time, to see that nothing changed.
+snapshot() { find "$folder" -printf '%P %s %T@\n' | sort; }
 
 echo "Silent install"
 wine_run "$setup" /S || fail "the installer ended with status $?"
@@ -68,7 +96,7 @@ expect_value DisplayVersion "$version"
 expect_value Publisher "Tolvik Thai Driving License Reader developers"
 expect_value DisplayIcon "$windows_folder\\tolvik-reader.exe,0"
 expect_value UninstallString "\"$windows_folder\\uninstall.exe\""
-expect_value QuietUninstallString "\"$windows_folder\\uninstall.exe\" /S"
+expect_value QuietUninstallString "\"$windows_folder\\uninstall.exe\" /S _?=$windows_folder"
 
 echo "The installed program starts"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY for the program's window (tests/windows/with-xvfb.sh)"
@@ -85,6 +113,19 @@ for _ in $(seq 120); do
 done
 xdotool search --onlyvisible --class tolvik-reader.exe >/dev/null 2>&1 ||
     fail "the installed program showed no window within a minute"
+
+echo "While the program runs, the installer and the uninstaller change nothing (status 2)"
+# An old date on the program shows whether anything replaced it.
+touch -d 2001-01-01 "$folder/tolvik-reader.exe"
+before=$(snapshot)
+status=$(run_status "$setup" /S)
+[ "$status" = 2 ] || fail "the installer ended with status $status while the program ran"
+[ "$(snapshot)" = "$before" ] || fail "the installer changed $folder while the program ran"
+status=$(quiet_uninstall)
+[ "$status" = 2 ] || fail "the uninstaller ended with status $status while the program ran"
+[ "$(snapshot)" = "$before" ] || fail "the uninstaller changed $folder while the program ran"
+[ -f "$shortcut" ] || fail "the uninstaller removed the shortcut while the program ran"
+expect_value InstallLocation "$windows_folder"
 # Closed as a desk closes it (WM_CLOSE, which taskkill without /f posts): killing the shell
 # that started it would leave the Windows process running, and the uninstaller could not
 # remove it.
@@ -99,13 +140,46 @@ if kill -0 "$program" 2>/dev/null; then
 fi
 wait "$program" || fail "the installed program ended with status $? when its window was closed"
 
-echo "Silent uninstall"
-wine_run "$windows_folder\\uninstall.exe" /S || fail "the uninstaller ended with status $?"
-# The uninstaller goes on from a copy of itself in %TEMP%: wait for every Wine process.
-WINEPREFIX=$prefix wineserver -w
-[ ! -e "$folder" ] || fail "the uninstaller left $(find "$folder" -mindepth 1 -printf '%P ')in $folder"
+echo "Installed again, once the program is closed: the program is replaced"
+wine_run "$setup" /S || fail "the installer ended with status $? over the closed program"
+unzip -p "$zip" tolvik-reader.exe | cmp -s - "$folder/tolvik-reader.exe" ||
+    fail "the installer did not replace the program"
+[ "$(date -r "$folder/tolvik-reader.exe" +%Y)" != 2001 ] ||
+    fail "the installer left the program's old date"
+
+echo "Installed into another folder: the first goes, the entry and the shortcut follow"
+wine_run "$setup" /S "/D=$windows_other" || fail "the installer ended with status $? into $windows_other"
+[ ! -e "$folder" ] || fail "the first folder still holds $(find "$folder" -mindepth 1 -printf '%P ')"
+for file in "${installed[@]}" uninstall.exe; do
+    [ -f "$other/$file" ] || fail "no $file in $other"
+done
+[ "$(cat "$other/COPYING")" = "the user's own notes" ] || fail "the installer overwrote the user's COPYING"
+expect_value InstallLocation "$windows_other"
+expect_value DisplayIcon "$windows_other\\tolvik-reader.exe,0"
+expect_value QuietUninstallString "\"$windows_other\\uninstall.exe\" /S _?=$windows_other"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut after the second install"
+# A shortcut holds its target's path in UTF-16.
+strings -e l "$shortcut" | grep -qxF "$windows_other\\tolvik-reader.exe" ||
+    fail "the shortcut does not name $windows_other\\tolvik-reader.exe"
+
+echo "Silent uninstall, as the entry's quiet command runs it (in place, with its status)"
+status=$(quiet_uninstall)
+# Wine lets no running program's file be moved, so the uninstaller's own file and the folder
+# are left for the next restart, and the status says so: 3010. (Windows moves the file out.)
+[ "$status" = 3010 ] || fail "the uninstaller ended with status $status, not 3010"
+left=$(find "$other" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
+[ "$left" = "COPYING uninstall.exe " ] ||
+    fail "the uninstaller left ${left}in $other (only the user's COPYING and uninstall.exe should stay)"
+[ "$(cat "$other/COPYING")" = "the user's own notes" ] || fail "the uninstaller changed the user's COPYING"
+wine_run reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+    /v PendingFileRenameOperations | tr -d '\r' | grep -qF "$windows_other\\uninstall.exe" ||
+    fail "the uninstaller did not leave $windows_other\\uninstall.exe to the next restart"
+wine_run reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+    /v PendingFileRenameOperations /f >/dev/null
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut $shortcut"
 if wine_run reg query "$key" >/dev/null 2>&1; then
     fail "the uninstaller left the key $key"
 fi
-echo "PASS: the zip, the silent install, the program's start and end, and the silent uninstall"
+rm -rf "$other" "$prefix/drive_c/quiet-uninstall".*
+echo "PASS: the zip; the silent install; the program's start and end; installer and uninstaller" \
+    "while it runs; the upgrade; a second folder; the user's file; the silent uninstall"

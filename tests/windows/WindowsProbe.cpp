@@ -3,11 +3,10 @@
 //
 //   windows-probe controls   the controls of the TForm2 window in z-order, one a line:
 //                            class, tab, text (UTF-8); exit 1 when there is no such window
-//   windows-probe errorbox   the text of a message box owned by that window, which is then
-//                            dismissed (OK); exit 1 when there is none
+//   windows-probe errorbox   the text of a message box owned by that window (by none while
+//                            there is no such window), which is then dismissed (OK); exit 1
+//                            when there is none
 //   windows-probe close      asks the window to close (WM_CLOSE)
-//   windows-probe messagebox the same for a message box of no window (the program's usage
-//                            or list of keyboards)
 //   windows-probe foreground the class of the window in front (that has the keyboard)
 //   windows-probe notepad    the text of Notepad's edit box (UTF-8); exit 1 when there is no
 //                            Notepad window
@@ -168,8 +167,8 @@ int wmain(int argc, wchar_t** argv) {
         Print(ClassOf(front));
         return 0;
     }
-    HWND form = command == L"messagebox" ? nullptr : FindWindowW(L"TForm2", nullptr);
-    if (form == nullptr && command != L"messagebox") {
+    HWND form = FindWindowW(L"TForm2", nullptr);
+    if (form == nullptr && command != L"errorbox") {
         return 1;
     }
     if (command == L"controls") {
@@ -179,7 +178,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         return 0;
     }
-    if (command == L"errorbox" || command == L"messagebox") {
+    if (command == L"errorbox") {
+        // Owned by the window, or by none while there is no window (the box of a wrong option).
         TBoxSearch search{form};
         EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
         if (search.Box == nullptr) {

@@ -312,12 +312,6 @@ def foreground(wine, probe):
     return result.stdout.decode("utf-8").strip() if result and result.returncode == 0 else None
 
 
-def message_box(wine, probe):
-    """The text of a message box of no window, which is dismissed; None while there is none."""
-    result = wine.run([probe, "messagebox"])
-    return result.stdout.decode("utf-8") if result and result.returncode == 0 else None
-
-
 def notepad_in_front(program, wine, args, keyboard):
     """Notepad, started once and placed below the window, clicked into: it has the keys."""
     if notepad_text(wine, args.probe) is None:
@@ -378,24 +372,35 @@ def absent_reader_run(wine, args, keyboard):
     check(program.close() == 0, "the program with an absent reader ends when closed")
 
 
-def reader_option_runs(wine, args):
-    usage = wine.start([args.exe, "--reader", "845E"], "C.UTF-8")
-    text = wait_for(lambda: message_box(wine, args.probe))
-    check(text is not None and "--reader needs the card reader's USB id as VVVV:PPPP" in text
-          and "Usage: tolvik-reader [options]" in text,
-          f"a malformed --reader shows the usage box: {text!r}")
-    try:
-        status = usage.wait(timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        usage.kill()
-        status = usage.wait()
-    check(status == 2, f"and the program ends with status 2: {status}")
+def wrong_option_run(wine, args):
+    """A wrong option: the usage box with the error first, then status 2 (the window never
+    opens: its message loop would end with 0)."""
+    for options, error in ((["--bogus"], "Unknown option 'bogus'."),
+                           (["--any-layout=1"], "Unexpected value after '--any-layout'."),
+                           (["--reader", "845E"],
+                            "--reader needs the card reader's USB id as VVVV:PPPP, four "
+                            "hexadecimal digits each (--list-readers shows them), not '845E'.")):
+        option = " ".join(options)
+        program = Program(wine, args.exe, args.probe, "C.UTF-8", options)
+        text = program.wait_for(program.error_box)
+        lines = text.splitlines() if text else []
+        usage = error + "\\n\\nUsage: tolvik-reader [options]"
+        check(len(lines) > 1 and lines[1].startswith(usage),
+              f"{option} shows its error above the usage: {lines[1:2]}")
+        try:
+            status = program.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            program.process.kill()
+            status = program.process.wait()
+        check(status == 2, f"{option} ends the program with status 2 (it ended with {status})")
 
-    listing = wine.start([args.exe, "--list-readers"], "C.UTF-8")
-    text = wait_for(lambda: message_box(wine, args.probe))
+
+def list_readers_run(wine, args):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--list-readers"])
+    text = program.wait_for(program.error_box)
     check(text is not None and "845E:0002  \\\\?\\HID#VID_845E&PID_0002" in text,
           f"--list-readers shows Wine's keyboard with its id and path: {text!r}")
-    check(listing.wait(timeout=TIMEOUT) == 0, "--list-readers ends with status 0")
+    check(program.process.wait(timeout=TIMEOUT) == 0, "--list-readers ends with status 0")
 
 
 def main():
@@ -420,7 +425,8 @@ def main():
             thai_run(wine, args, keyboard, any_layout=True)
             reader_run(wine, args, keyboard)
             absent_reader_run(wine, args, keyboard)
-            reader_option_runs(wine, args)
+            wrong_option_run(wine, args)
+            list_readers_run(wine, args)
         finally:
             keyboard.close()
             wine.stop()
