@@ -67,8 +67,8 @@ public:
     // has been handled and must be neither translated nor dispatched.
     bool PreviewMessage(const MSG& message);
 
-    // The Raw Input that --any-layout and --reader register and name devices through (the
-    // system's unless a test sets its own before enabling either); it must outlive the window.
+    // The Raw Input that the key-code reading and --reader register and name devices through
+    // (the system's unless a test sets its own before either); it must outlive the window.
     void SetRawInput(TRawInputApi& api) { FRawInputApi = &api; }
     // Reads the reader's keys from Raw Input from now on (--any-layout); the table must
     // outlive the window. False when the system gives no Raw Input.
@@ -89,7 +89,7 @@ public:
     bool EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTable& usLayout);
     // --reader: the reader's keyboards, while it is read.
     const TReaderDeviceFilter* ReaderDevice() const { return FReaderDevice.get(); }
-    // The process's keyboard registration, once --any-layout or --reader made it.
+    // The process's keyboard registration, once the key-code reading or --reader made it.
     const TRawInputRegistration* RawInput() const { return FRawInput.get(); }
     // One key as Raw Input reports it (WM_INPUT hands each key here); foreground: the
     // program was in front (RIM_INPUT), else the key went to another program (RIM_INPUTSINK).
@@ -199,7 +199,7 @@ private:
     void ShowReaderConnection();
     // Creates the process's keyboard registration on first use.
     TRawInputRegistration& RawInputRegistration();
-    // --any-layout: the layout's own message of a key already read from Raw Input.
+    // The layout's own message of a key already read from Raw Input.
     bool SwallowsReadKey(const MSG& message);
     void ForgetReaderKeys();
 
