@@ -22,6 +22,9 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     const QCommandLineOption versionOption = parser.addVersionOption();
     std::vector<std::pair<desk::TReaderOptionId, QCommandLineOption>> options;
     for (const desk::TReaderOption& option : desk::ReaderOptions) {
+        if (option.Platforms == desk::TReaderPlatforms::Windows) {
+            continue;
+        }
         const std::string help = desk::ReaderOptionHelp(
             option, "taken from the X server as key codes and read as on the US layout. Needs an "
                     "X server or XWayland; elsewhere the program says so and runs without it");
@@ -52,6 +55,8 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         case desk::TReaderOptionId::ReaderDevice:
             line.ReaderDevice = parser.value(option);
             break;
+        case desk::TReaderOptionId::ListReaders:
+            break; // the decoder's (tolvik-decode --list-readers)
         }
     }
     return line;

@@ -354,6 +354,9 @@ void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
 
 void TForm2::DeviceSwipe(std::u16string_view swipe) {
     FDesk.DeviceSwipe(swipe);
+}
+
+void TForm2::AskForAttention() {
     // Nothing where the window is the active one.
     QApplication::alert(this);
 }

@@ -157,6 +157,7 @@ public:
     void StartNoteTimer(int ms) override;
     void TypeIntoFocusedBox(char16_t character) override;
     void SetFocusedBoxText(const std::u16string& text) override;
+    void AskForAttention() override;
     std::u16string ActiveLanguageName() const override;
     bool KnowsLayoutKeys() const override;
     desk::TTypedKey ActiveLayoutKey(uint32_t keyCode, bool shift) const override;

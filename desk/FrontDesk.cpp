@@ -7,6 +7,7 @@
 #include "records/LicenseJson.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tolvik::desk {
 
@@ -35,7 +36,7 @@ void TFrontDesk::FormCreate() {
     // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
     FGate.SetLanguage(FView.ActiveLanguageName(), ActiveLayoutTypesAsUs());
     ShowIndicator();
-    ShowNote(IdleNote(), TNote::Idle);
+    ShowNote(RestingNote(), TNote::Idle);
     FView.EnableCopy(FShown.has_value());
 }
 
@@ -86,11 +87,33 @@ void TFrontDesk::ReaderCharacter(char16_t key) {
     }
 }
 
+void TFrontDesk::DeviceCharacter(char16_t key, bool typed) {
+    const TCaptureStep step = FCapture.ReaderKeyPress(key, FGate);
+    // Before an error box would keep the window busy.
+    if (step.Decoded || step.NotRead || !step.Error.empty()) {
+        FView.AskForAttention();
+    }
+    if (ShowCaptureStep(step) && typed && key != u'\r') {
+        FView.TypeIntoFocusedBox(key);
+    }
+}
+
 void TFrontDesk::DeviceSwipe(std::u16string_view swipe) {
     for (const char16_t key : swipe) {
-        ShowCaptureStep(FCapture.ReaderKeyPress(key, FGate));
+        DeviceCharacter(key, false);
     }
-    ShowCaptureStep(FCapture.ReaderKeyPress(u'\r', FGate));
+    DeviceCharacter(u'\r', false);
+}
+
+void TFrontDesk::SetRestingNote(std::u16string note) {
+    FRestingNote = std::move(note);
+    if (FNote == TNote::Idle) {
+        ShowNote(RestingNote(), TNote::Idle);
+    }
+}
+
+std::u16string TFrontDesk::RestingNote() const {
+    return FRestingNote.empty() ? IdleNote() : FRestingNote;
 }
 
 bool TFrontDesk::ShowCaptureStep(const TCaptureStep& step) {
@@ -148,7 +171,7 @@ void TFrontDesk::ShowSwipeNote() {
         // In place of a word on a copy: what the boxes show now is no licence.
         ShowNote(FSwipeNote, TNote::NotRead);
     } else if (FNote == TNote::NotRead) {
-        ShowNote(IdleNote(), TNote::Idle);
+        ShowNote(RestingNote(), TNote::Idle);
     }
 }
 
@@ -178,7 +201,7 @@ void TFrontDesk::CopyLicense() {
 
 void TFrontDesk::NoteTimeUp() {
     if (FNote == TNote::Copied) {
-        ShowNote(IdleNote(), TNote::Idle);
+        ShowNote(RestingNote(), TNote::Idle);
     }
 }
 

@@ -66,9 +66,17 @@ public:
     // own typing would, typed into the focused box while the gate reads English. Enter only
     // decodes.
     void ReaderCharacter(char16_t key);
-    // A whole swipe from the card reader's own device, read apart from the focus: captured
-    // as the reader's keys are, then its Enter; nothing typed into a box.
+    // A character from the card reader's own device, read apart from the focus: captured as
+    // the reader's keys are; typed: the window has the keyboard, and the character is also
+    // typed into the focused box as the gate lets typing. The window asks for attention when
+    // it ends a swipe.
+    void DeviceCharacter(char16_t key, bool typed);
+    // A whole swipe from the card reader's own device, its keys then its Enter, as
+    // DeviceCharacter; nothing typed into a box.
     void DeviceSwipe(std::u16string_view swipe);
+    // --reader on a system whose status bar tells the reader's state at rest: the note
+    // shown in place of the idle note from now on.
+    void SetRestingNote(std::u16string note);
 
     // How many swipes have begun (each "%" seen): a window that waits in a dialog tells by it
     // whether the next card began meanwhile.
@@ -119,6 +127,8 @@ private:
     // The capture's word on the last swipe, or the idle note once the next swipe begins.
     void ShowSwipeNote();
     void ShowNote(const std::u16string& note, TNote kind);
+    // The note at rest: the idle note, or the reader's state.
+    std::u16string RestingNote() const;
     // Whether the active layout types what a reader sends as the US layout does; true while
     // the US layout or the layout's keys are not known.
     bool ActiveLayoutTypesAsUs() const;
@@ -132,6 +142,7 @@ private:
     unsigned FSwipesBegun = 0;
     TNote FNote = TNote::Idle;
     std::u16string FSwipeNote; // the capture's note shown
+    std::u16string FRestingNote;
     std::optional<TShown> FShown;
     std::optional<TDate> FReferenceDate;
     bool FCopyOnRead = false;

@@ -49,6 +49,10 @@ public:
     // The focused edit box, if one of the window's has the focus, shows text instead of what
     // it held (a swipe not read: what that swipe typed into it).
     virtual void SetFocusedBoxText(const std::u16string& text) = 0;
+    // A swipe from the card reader's own device has ended with something to show (a licence,
+    // a swipe not read, an error): the window asks for the user's attention where it is not
+    // in front, and never takes the focus from the program that is.
+    virtual void AskForAttention() = 0;
 
     // The English name of the active keyboard layout's language.
     virtual std::u16string ActiveLanguageName() const = 0;

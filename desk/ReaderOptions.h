@@ -8,7 +8,11 @@ namespace tolvik::desk {
 
 // tolvik-reader's own options, the same in every window; each program parses them and shows
 // their help in its toolkit's way, beside the toolkit's -h/--help and -v/--version.
-enum class TReaderOptionId { AnyLayout, CopyOnRead, ReaderDevice };
+enum class TReaderOptionId { AnyLayout, CopyOnRead, ReaderDevice, ListReaders };
+
+// Which programs have an option: the card reader's device is the Linux kernel's or Raw
+// Input's, named and listed in each system's own way.
+enum class TReaderPlatforms { Both, Linux, Windows };
 
 struct TReaderOption {
     TReaderOptionId Id;
@@ -19,12 +23,11 @@ struct TReaderOption {
     // The name of the option's value in the help ("DEVICE"); empty for an option that takes
     // none.
     std::string_view ValueName = {};
-    // Only the Linux program has it (a device of the Linux kernel's); elsewhere it is no
-    // option at all.
-    bool LinuxOnly = false;
+    // Elsewhere it is no option at all.
+    TReaderPlatforms Platforms = TReaderPlatforms::Both;
 };
 
-inline constexpr std::array<TReaderOption, 3> ReaderOptions = {{
+inline constexpr std::array<TReaderOption, 5> ReaderOptions = {{
     {TReaderOptionId::AnyLayout, "any-layout",
      "Read the swipe right whatever keyboard layout is active (Thai, German, French, ...): "
      "the reader's keys are {keys}."},
@@ -39,7 +42,19 @@ inline constexpr std::array<TReaderOption, 3> ReaderOptions = {{
      "event node (/dev/input/event5), a link in /dev/input/by-id/, or the USB id VVVV:PPPP. "
      "Typing into the window works as before. See tolvik-decode --list-readers and "
      "--allow-reader.",
-     "DEVICE", true},
+     "DEVICE", TReaderPlatforms::Linux},
+    {TReaderOptionId::ReaderDevice, "reader",
+     "Read the card reader's own keyboard, USB vendor VVVV and product PPPP (hexadecimal), "
+     "whatever program is in front: a swipe fills the boxes here (and with --copy-on-read goes "
+     "on the clipboard) while the hotel or rental system keeps the focus. The status bar says "
+     "whether the reader is plugged in.",
+     "VVVV:PPPP", TReaderPlatforms::Windows},
+    {TReaderOptionId::ListReaders,
+     "list-readers",
+     "Show the keyboards the system sees, each with its VVVV:PPPP and device path, to find the "
+     "reader's id.",
+     {},
+     TReaderPlatforms::Windows},
 }};
 
 // What the program says of itself above its options.

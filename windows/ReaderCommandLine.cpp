@@ -26,14 +26,15 @@ constexpr TOwnOption OwnOptions[] = {
     {u"version", &TReaderCommandLine::Version},
 };
 
-// The program's own options: those of the shared table the Windows program has (each a
-// flag).
+// The program's own flags of the shared table; --reader is the one option with a value.
 TFlag FlagOf(desk::TReaderOptionId id) {
     switch (id) {
     case desk::TReaderOptionId::AnyLayout:
         return &TReaderCommandLine::AnyLayout;
     case desk::TReaderOptionId::CopyOnRead:
         return &TReaderCommandLine::CopyOnRead;
+    case desk::TReaderOptionId::ListReaders:
+        return &TReaderCommandLine::ListReaders;
     case desk::TReaderOptionId::ReaderDevice:
         break;
     }
@@ -41,7 +42,14 @@ TFlag FlagOf(desk::TReaderOptionId id) {
 }
 
 bool HasOption(const desk::TReaderOption& option) {
-    return !option.LinuxOnly && FlagOf(option.Id) != nullptr;
+    return option.Platforms != desk::TReaderPlatforms::Linux;
+}
+
+// The option with a value, --reader VVVV:PPPP.
+const desk::TReaderOption& ReaderOption() {
+    return *std::find_if(desk::ReaderOptions.begin(), desk::ReaderOptions.end(), [](const auto& o) {
+        return HasOption(o) && o.Id == desk::TReaderOptionId::ReaderDevice;
+    });
 }
 
 TFlag FindOption(std::u16string_view name) {
@@ -99,7 +107,24 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
         } else if (argument.substr(0, 2) == u"--") {
             const std::size_t assign = argument.find(u'=');
             const std::u16string_view name = argument.substr(2, assign - 2);
-            // No option takes a value.
+            if (name == FromUtf8(ReaderOption().Name)) {
+                // The id follows after "=", or as the next argument.
+                const bool assigned = assign != std::u16string_view::npos;
+                if (!assigned && i + 1 == arguments.size()) {
+                    valueError = u"Missing value after '--reader'.";
+                    continue;
+                }
+                const std::u16string_view value =
+                    assigned ? argument.substr(assign + 1) : std::u16string_view(arguments[++i]);
+                line.Reader = desk::ParseReaderDeviceId(value);
+                if (!line.Reader && valueError.empty()) {
+                    valueError = u"--reader needs the card reader's USB id as VVVV:PPPP, four "
+                                 u"hexadecimal digits each (--list-readers shows them), not '" +
+                                 std::u16string(value) + u"'.";
+                }
+                continue;
+            }
+            // No other option takes a value.
             if (found(name) && assign != std::u16string_view::npos) {
                 valueError = u"Unexpected value after '" +
                              std::u16string(argument.substr(0, assign)) + u"'.";
@@ -149,7 +174,9 @@ std::u16string HelpText() {
     help += OptionHelp(u"-v, --version", u"Displays version information.");
     for (const desk::TReaderOption& option : desk::ReaderOptions) {
         if (HasOption(option)) {
-            help += OptionHelp(u"--" + FromUtf8(option.Name),
+            const std::u16string value =
+                option.ValueName.empty() ? u"" : u" " + FromUtf8(option.ValueName);
+            help += OptionHelp(u"--" + FromUtf8(option.Name) + value,
                                FromUtf8(desk::ReaderOptionHelp(
                                    option, "taken from Raw Input as scan codes and read as on "
                                            "the US layout")));

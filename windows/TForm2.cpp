@@ -301,6 +301,10 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ForgetReaderKeys();
         } else {
             SetFocus(IsWindow(FFocusWhenDeactivated) ? FFocusWhenDeactivated : EdtDRIVING_NO());
+            // Another part of the program may have registered keyboards for itself meanwhile.
+            if (FRawInput != nullptr) {
+                FRawInput->EnsureOurs();
+            }
         }
         return 0;
     case WM_SETFOCUS:
@@ -316,10 +320,11 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The default handling passes the notification on to the controls.
         break;
     case WM_INPUT:
-        if (GET_RAWINPUT_CODE_WPARAM(wParam) == RIM_INPUT) {
-            ReaderKeyInput(lParam);
-        }
+        ReaderKeyInput(lParam, GET_RAWINPUT_CODE_WPARAM(wParam) == RIM_INPUT);
         break;
+    case WM_INPUT_DEVICE_CHANGE:
+        InputDeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam));
+        return 0;
     case WM_TIMER:
         if (wParam == CopiedNoteTimer) {
             KillTimer(Handle(), CopiedNoteTimer);

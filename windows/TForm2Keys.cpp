@@ -59,8 +59,18 @@ bool TForm2::TakeAccelerator(wchar_t letter) {
     return false;
 }
 
+TRawInputRegistration& TForm2::RawInputRegistration() {
+    if (FRawInputApi == nullptr) {
+        FRawInputApi = &Win32RawInput();
+    }
+    if (FRawInput == nullptr) {
+        FRawInput = std::make_unique<TRawInputRegistration>(*FRawInputApi, Handle());
+    }
+    return *FRawInput;
+}
+
 bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
-    if (!RegisterKeyboardRawInput(Handle())) {
+    if (!RawInputRegistration().Add(TRawInputUse::WindowKeys)) {
         return false;
     }
     FDesk.EnableAnyLayout(usLayout);
@@ -68,23 +78,50 @@ bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
 }
 
 bool TForm2::SetUsLayout(const desk::TReaderKeyTable& usLayout) {
-    if (!RegisterKeyboardRawInput(Handle())) {
+    if (!RawInputRegistration().Add(TRawInputUse::WindowKeys)) {
         return false;
     }
     FDesk.SetUsLayout(usLayout);
     return true;
 }
 
-void TForm2::ReaderKeyInput(LPARAM rawInput) {
-    const std::optional<TRawKey> key = ReadRawKey(rawInput);
-    if (key) {
-        ReaderKey(*key);
+bool TForm2::EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTable& usLayout) {
+    if (!RawInputRegistration().Add(TRawInputUse::Reader)) {
+        return false;
+    }
+    FReaderDeviceKeys = std::make_unique<desk::TReaderKeys>(usLayout);
+    FReaderDevice = std::make_unique<TReaderDeviceFilter>(reader, *FRawInputApi);
+    FReaderDevice->FindAttached();
+    ShowReaderConnection();
+    return true;
+}
+
+void TForm2::ShowReaderConnection() {
+    FDesk.SetRestingNote(
+        desk::ReaderConnectionNote(FReaderDevice->Reader(), FReaderDevice->Connected()));
+}
+
+void TForm2::InputDeviceChanged(WPARAM change, HANDLE device) {
+    if (FReaderDevice != nullptr && FReaderDevice->DeviceChanged(change, device)) {
+        ShowReaderConnection();
     }
 }
 
-void TForm2::ReaderKey(const TRawKey& key) {
+void TForm2::ReaderKeyInput(LPARAM rawInput, bool foreground) {
+    const std::optional<TRawKey> key = ReadRawKey(rawInput);
+    if (key) {
+        ReaderKey(*key, foreground);
+    }
+}
+
+void TForm2::ReaderKey(const TRawKey& key, bool foreground) {
+    if (FReaderDevice != nullptr && FReaderDevice->IsReader(key.Device)) {
+        ReaderDeviceKey(key, foreground);
+        return;
+    }
     const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
-    if (!ReadsKeyCodes() || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+    // Other keyboards' keys are read by key code only as they are typed into the window.
+    if (!foreground || !ReadsKeyCodes() || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
         return;
     }
     // Shift is the reader's wherever the focus is in the window: set or cleared, never
@@ -105,6 +142,40 @@ void TForm2::ReaderKey(const TRawKey& key) {
     FDesk.ReaderKey(key.MakeCode, true);
 }
 
+void TForm2::ReaderDeviceKey(const TRawKey& key, bool foreground) {
+    if (key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+        return;
+    }
+    if (FReaderDeviceKeys->IsShiftKey(key.MakeCode)) {
+        FReaderDeviceKeys->Key(key.MakeCode, key.Press);
+        return;
+    }
+    if (!key.Press || !FReaderDeviceKeys->IsReaderKey(key.MakeCode)) {
+        return;
+    }
+    // While the window has the keyboard, the key's own key-down message comes next: it is
+    // dropped, so that the swipe is read once, not also as typing.
+    HWND focus = GetFocus();
+    const bool typedHere =
+        foreground && focus != nullptr && (focus == Handle() || IsChild(Handle(), focus));
+    if (typedHere) {
+        ++FReadKeyDowns[key.MakeCode];
+    }
+    const char16_t character = FReaderDeviceKeys->Key(key.MakeCode, true);
+    if (character != 0) {
+        FDesk.DeviceCharacter(character, typedHere);
+    }
+}
+
+void TForm2::AskForAttention() {
+    // Never the focus from the program in front: a minimised window only flashes its
+    // taskbar button.
+    if (IsIconic(Handle())) {
+        FLASHWINFO flash{sizeof(flash), Handle(), FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
+        FlashWindowEx(&flash);
+    }
+}
+
 void TForm2::TypeIntoFocusedBox(char16_t character) {
     HWND focus = GetFocus();
     if (IsBoxOfWindow(focus)) {
@@ -121,7 +192,7 @@ void TForm2::SetFocusedBoxText(const std::u16string& text) {
 }
 
 bool TForm2::SwallowsReadKey(const MSG& message) {
-    if (FDesk.ReaderKeys() == nullptr || message.message != WM_KEYDOWN) {
+    if (message.message != WM_KEYDOWN) {
         return false;
     }
     const TRawKey key = KeyOfKeyMessage(message.message, message.lParam);

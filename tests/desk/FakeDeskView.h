@@ -91,6 +91,7 @@ public:
         Calls.push_back("typed");
         Typed.push_back(character);
     }
+    void AskForAttention() override { Calls.push_back("attention"); }
     void SetFocusedBoxText(const std::u16string& text) override {
         Calls.push_back("focused box");
         FocusedBoxText = text;

@@ -492,4 +492,42 @@ TEST_F(FrontDeskTest, ReaderCharacterIsCapturedAsAReadersKey) {
     EXPECT_EQ(view.Typed, Good.substr(0, Good.size() - 1));
 }
 
+// A key of the reader's own keyboard with the window in front: read once, and typed into
+// the focused box as typing would be; the swipe's end asks for attention, before an error box.
+TEST_F(FrontDeskTest, DeviceCharactersAreTypedOnlyWhereTheWindowHasTheKeyboard) {
+    for (const bool typed : {true, false}) {
+        view.Typed.clear();
+        view.Forget();
+        for (const char16_t c : Good) {
+            desk.DeviceCharacter(c, typed);
+        }
+        EXPECT_EQ(view.Boxes, GoodShown);
+        EXPECT_EQ(view.Typed, typed ? Good.substr(0, Good.size() - 1) : u"");
+        EXPECT_EQ(std::count(view.Calls.begin(), view.Calls.end(), "attention"), 1);
+    }
+    view.Forget();
+    for (const char16_t c : ImpossibleBirthDateSwipe) {
+        desk.DeviceCharacter(c, false);
+    }
+    const auto attention = std::find(view.Calls.begin(), view.Calls.end(), "attention");
+    EXPECT_LT(attention, std::find(view.Calls.begin(), view.Calls.end(), "error"));
+}
+
+// With --reader on Windows the status bar tells the reader's state at rest: after a copy's
+// note and after a swipe not read, that state comes back, not the idle note.
+TEST_F(FrontDeskTest, RestingNoteTakesTheIdleNotesPlace) {
+    desk.SetRestingNote(u"Card reader 845E:0002 connected");
+    EXPECT_EQ(view.Note, u"Card reader 845E:0002 connected");
+    EXPECT_TRUE(view.NoteIdle);
+    Type(desk, Good);
+    desk.CopyLicense();
+    EXPECT_FALSE(view.NoteIdle);
+    desk.SetRestingNote(u"Card reader 845E:0002 not connected");
+    EXPECT_EQ(view.NoteKind, desk::TNote::Copied);
+    desk.NoteTimeUp();
+    EXPECT_EQ(view.Note, u"Card reader 845E:0002 not connected");
+    Type(desk, u"abc\r%");
+    EXPECT_EQ(view.Note, u"Card reader 845E:0002 not connected");
+}
+
 } // namespace

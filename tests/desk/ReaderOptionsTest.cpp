@@ -10,16 +10,19 @@ using namespace tolvik;
 
 namespace {
 
-// The names desks' shortcuts and scripts already use; --reader DEVICE only on Linux, the
-// other two without a value everywhere.
-TEST(ReaderOptions, AreAnyLayoutCopyOnReadAndTheLinuxReader) {
+// The names desks' shortcuts and scripts already use: --reader names its device in each
+// system's way, and only the Windows program lists the keyboards itself.
+TEST(ReaderOptions, AreTheNamesInUseOnEachSystem) {
     std::vector<std::string> names;
     for (const desk::TReaderOption& option : desk::ReaderOptions) {
+        const char* platforms[] = {"", " (Linux)", " (Windows)"};
         names.push_back(std::string(option.Name) + (option.ValueName.empty() ? "" : " ") +
-                        std::string(option.ValueName) + (option.LinuxOnly ? " (Linux)" : ""));
+                        std::string(option.ValueName) +
+                        platforms[static_cast<int>(option.Platforms)]);
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{"any-layout", "copy-on-read", "reader DEVICE (Linux)"}));
+              (std::vector<std::string>{"any-layout", "copy-on-read", "reader DEVICE (Linux)",
+                                        "reader VVVV:PPPP (Windows)", "list-readers (Windows)"}));
 }
 
 TEST(ReaderOptions, HelpNamesWhereTheProgramTakesTheReadersKeysFrom) {

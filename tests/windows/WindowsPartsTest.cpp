@@ -158,19 +158,69 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false,
                         false,
-                        u"Unknown option '/any-layout'."},
-        // The Linux program's --reader is no option of the Windows one's.
-        CommandLineCase{{u"tolvik-reader.exe", u"--reader=0c2e:0b61"},
-                        false,
-                        false,
-                        false,
-                        false,
-                        u"Unknown option 'reader'."}));
+                        u"Unknown option '/any-layout'."}));
+
+struct ReaderOptionCase {
+    std::vector<std::u16string> Arguments;
+    std::optional<desk::TReaderDeviceId> Reader;
+    std::u16string Error = u"";
+    bool ListReaders = false;
+};
+
+class ReaderOptions : public ::testing::TestWithParam<ReaderOptionCase> {};
+
+TEST_P(ReaderOptions, AreParsed) {
+    const ReaderOptionCase& c = GetParam();
+    const TReaderCommandLine line = ParseReaderCommandLine(c.Arguments);
+    EXPECT_EQ(line.Reader, c.Reader);
+    EXPECT_EQ(line.Error, c.Error);
+    EXPECT_EQ(line.ListReaders, c.ListReaders);
+}
+
+constexpr desk::TReaderDeviceId WinesKeyboard{0x845e, 0x0002};
+
+std::u16string NotAnId(const std::u16string& value) {
+    return u"--reader needs the card reader's USB id as VVVV:PPPP, four hexadecimal digits each "
+           u"(--list-readers shows them), not '" +
+           value + u"'.";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReaderOptions,
+    ::testing::Values(
+        ReaderOptionCase{{u"tolvik-reader.exe"}, std::nullopt},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"845E:0002"}, WinesKeyboard},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader=845e:0002"}, WinesKeyboard},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--copy-on-read", u"--reader", u"845E:0002", u"--any-layout"},
+            WinesKeyboard},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--reader"}, std::nullopt, u"Missing value after '--reader'."},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--reader", u"845E"}, std::nullopt, NotAnId(u"845E")},
+        // The next argument is the value, even where it looks like an option.
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"--any-layout"},
+                         std::nullopt,
+                         NotAnId(u"--any-layout")},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--reader=", u"845E:0002"}, std::nullopt, NotAnId(u"")},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"VID_845E&PID_0002"},
+                         std::nullopt,
+                         NotAnId(u"VID_845E&PID_0002")},
+        // The id's error comes first, as a value's error does.
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--bogus", u"--reader", u"845E-0002"},
+                         std::nullopt,
+                         NotAnId(u"845E-0002")},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--list-readers"}, std::nullopt, u"", true},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--list-readers=1"},
+                         std::nullopt,
+                         u"Unexpected value after '--list-readers'.",
+                         true}));
 
 TEST(HelpText, NamesTheOptions) {
     const std::u16string help = HelpText();
-    for (const char16_t* option :
-         {u"-h, --help", u"-v, --version", u"--any-layout", u"--copy-on-read"}) {
+    for (const char16_t* option : {u"-h, --help", u"-v, --version", u"--any-layout",
+                                   u"--copy-on-read", u"--reader VVVV:PPPP", u"--list-readers"}) {
         EXPECT_NE(help.find(option), std::u16string::npos) << "missing an option";
     }
     EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);
@@ -199,18 +249,27 @@ TEST(HelpText, HasNoColumnsForTheBoxToBreak) {
     }
 }
 
-// The options' names and texts come from the table both programs share; the Linux-only
-// --reader is not offered.
+// The options' names and texts come from the table both programs share; the Linux program's
+// --reader DEVICE is not offered.
 TEST(HelpText, ShowsTheSharedOptionsTheProgramHas) {
     const std::u16string help = HelpText();
     for (const desk::TReaderOption& option : desk::ReaderOptions) {
-        const std::u16string names = u"\r\n--" + FromUtf8(option.Name) + u"\r\n";
-        EXPECT_EQ(help.find(names) == std::u16string::npos, option.LinuxOnly) << option.Name;
+        const std::u16string text =
+            FromUtf8(desk::ReaderOptionHelp(option, "taken from Raw Input as scan codes and read "
+                                                    "as on the US layout"));
+        std::u16string names = u"\r\n--";
+        names += FromUtf8(option.Name);
+        if (!option.ValueName.empty()) {
+            names += u' ';
+            names += FromUtf8(option.ValueName);
+        }
+        names += u"\r\n";
+        names += text;
+        names += u"\r\n";
+        const bool shown = help.find(names) != std::u16string::npos;
+        EXPECT_EQ(shown, option.Platforms != desk::TReaderPlatforms::Linux) << option.Name;
+        EXPECT_EQ(help.find(u"DEVICE"), std::u16string::npos);
     }
-    EXPECT_NE(help.find(u"\r\n--any-layout\r\nRead the swipe right whatever keyboard layout is "
-                        u"active (Thai, German, French, ...): the reader's keys are taken from "
-                        u"Raw Input as scan codes and read as on the US layout.\r\n"),
-              std::u16string::npos);
 }
 
 // The help as the program has shown it since it got a layout without columns, word for word.
