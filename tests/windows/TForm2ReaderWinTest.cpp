@@ -181,6 +181,9 @@ TEST_F(ReaderFixture, TheKeyboardHookIsHeldWhileTheReaderIsConnected) {
     PlugInAndSwipe(Device(11));
     EXPECT_TRUE(Hook.Installed());
     EXPECT_EQ(Hook.Installs, 2);
+    // And the program's end removes it.
+    Form.reset();
+    EXPECT_FALSE(Hook.Installed());
 }
 
 TEST_F(ReaderFixture, AnAbsentReaderHoldsNoHookUntilItsFirstKey) {
