@@ -39,10 +39,9 @@ int main(int argc, char** argv) {
     app::TApplication application(argc, argv);
     const app::TReaderCommandLine commandLine =
         app::ParseReaderCommandLine(QCoreApplication::arguments());
-    std::future<keymap::ReaderKeyMap> readerKeys;
-    if (commandLine.AnyLayout) {
-        readerKeys = app::TAnyLayoutCapture::CompileReaderKeys();
-    }
+    // Also without --any-layout: an English layout that does not type as the US one is read
+    // by key code.
+    std::future<keymap::ReaderKeyMap> readerKeys = app::TAnyLayoutCapture::CompileReaderKeys();
 
     // Registered before any window exists and released only after they are all gone.
     const app::TApplicationFont font(QCoreApplication::applicationDirPath());
@@ -60,13 +59,13 @@ int main(int argc, char** argv) {
         // Without a window manager (a kiosk desk) nothing else gives the window the keyboard
         // focus; under one this is a request it may decline.
         form2.activateWindow();
-        std::unique_ptr<app::TAnyLayoutCapture> anyLayout;
-        if (commandLine.AnyLayout) {
-            QString message;
-            anyLayout = app::TAnyLayoutCapture::Start(form2, std::move(readerKeys), message);
-            if (!anyLayout) {
-                std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
-            }
+        QString message;
+        const std::unique_ptr<app::TAnyLayoutCapture> readerKeyCapture =
+            app::TAnyLayoutCapture::Start(form2, std::move(readerKeys), commandLine.AnyLayout,
+                                          message);
+        // Only the option's failure is told; without it the window reads typing as before.
+        if (!readerKeyCapture && commandLine.AnyLayout) {
+            std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
         }
         result = application.exec();
     }

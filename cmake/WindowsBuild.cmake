@@ -12,6 +12,10 @@
 set(TOLVIK_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 set(TOLVIK_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLVIK_WINE_RUN} --prefix ${TOLVIK_WINEPREFIX})
+# The prefix has one desktop, and with it one foreground window: a program that shows its
+# window there takes the keyboard from the window of any test beside it. The tests that show
+# windows in the prefix hold this CTest lock (RESOURCE_LOCK), so they run one at a time.
+set(TOLVIK_WINE_DESKTOP_LOCK tolvik_wineprefix_desktop)
 
 # tolvik_windows_unicode_entry(TARGET): TARGET starts at wmain or wWinMain and uses the
 # wide-character ("W") Windows API by default.

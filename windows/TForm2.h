@@ -69,8 +69,8 @@ public:
     // has been handled and must be neither translated nor dispatched.
     bool PreviewMessage(const MSG& message);
 
-    // The Raw Input that --any-layout and --reader register and name devices through (the
-    // system's unless a test sets its own before enabling either); it must outlive the window.
+    // The Raw Input that the key-code reading and --reader register and name devices through
+    // (the system's unless a test sets its own before either); it must outlive the window.
     void SetRawInput(TRawInputApi& api) { FRawInputApi = &api; }
     // The keyboard hook that keeps the reader's keys from the program in front while the
     // reader is connected (the system's unless a test sets its own before --reader); it must
@@ -79,7 +79,15 @@ public:
     // Reads the reader's keys from Raw Input from now on (--any-layout); the table must
     // outlive the window. False when the system gives no Raw Input.
     bool EnableAnyLayout(const desk::TReaderKeyTable& usLayout);
-    bool AnyLayout() const { return FReaderKeys != nullptr; }
+    bool AnyLayout() const { return FAnyLayout; }
+    // Without --any-layout: the US layout's keys, so that the gate asks whether the active
+    // layout types as the US one does, and an English layout that does not (US International,
+    // UK English) is read from Raw Input by key code. False when there is no Raw Input.
+    bool SetUsLayout(const desk::TReaderKeyTable& usLayout);
+    // The reader's keys are read from Raw Input now.
+    bool ReadsKeyCodes() const {
+        return FReaderKeys != nullptr && (FAnyLayout || FGate.ReadsKeyCodes());
+    }
     // Reads the card reader's own keyboard from now on, whatever program is in front
     // (--reader VVVV:PPPP), by its keys through the US table, which must outlive the window.
     // The status bar says whether the reader is plugged in. False when the system gives no
@@ -89,7 +97,7 @@ public:
     const TReaderDeviceFilter* ReaderDevice() const { return FReaderDevice.get(); }
     // --reader: what keeps its keys from the program in front.
     TReaderKeyBlocker* KeyBlocker() const { return FKeyBlocker.get(); }
-    // The process's keyboard registration, once --any-layout or --reader made it.
+    // The process's keyboard registration, once the key-code reading or --reader made it.
     const TRawInputRegistration* RawInput() const { return FRawInput.get(); }
     // One key as Raw Input reports it (WM_INPUT hands each key here); foreground: the
     // program was in front (RIM_INPUT), else the key went to another program (RIM_INPUTSINK).
@@ -167,6 +175,8 @@ private:
     // error. False when the character is to be swallowed.
     bool ShowStep(const desk::TCaptureStep& step);
     void InputLanguageChanged();
+    // Whether the active layout types what a reader sends as the US layout does.
+    bool ActiveLayoutTypesAsUs() const;
     TDate Today() const;
     void ShowLicense(const TDrivingLicenseInfo& license);
     void ShowChecks(const desk::TLicenseView& view);
@@ -177,6 +187,8 @@ private:
     void Click(HWND button);
     void ShowCopiedNote(const std::u16string& note);
     void ShowStatusNote();
+    // The capture's note on the last swipe, while there is one, in the note's place.
+    void ShowSwipeNote();
 
     bool IsBoxOfWindow(HWND control) const;
     bool IsButton(HWND control) const {
@@ -197,7 +209,7 @@ private:
     void BlockReaderKeys();
     // Creates the process's keyboard registration on first use.
     TRawInputRegistration& RawInputRegistration();
-    // --any-layout: the layout's own message of a key already read from Raw Input.
+    // The layout's own message of a key already read from Raw Input.
     bool SwallowsReadKey(const MSG& message);
     void ForgetReaderKeys();
 
@@ -206,6 +218,8 @@ private:
     desk::TSwipeCapture FCapture;
     desk::TLayoutGate FGate;
     std::unique_ptr<desk::TReaderKeys> FReaderKeys;
+    const desk::TReaderKeyTable* FUsLayout = nullptr;
+    bool FAnyLayout = false;
     TRawInputApi* FRawInputApi = nullptr;
     // The one registration of the process for keyboards, for --any-layout and --reader: the
     // main window is its target and nothing else registers keyboards.
@@ -221,6 +235,10 @@ private:
     // each is read once, never also as typing.
     std::array<unsigned, desk::EvdevKeyCount> FReadKeyDowns{};
     TErrorBox FErrorBox;
+    // The error box is open; a "%" started the next card while it was.
+    bool FErrorBoxOpen = false;
+    bool FNextCardBegun = false;
+    std::u16string FSwipeNote;
     TAboutShown FOnAboutShown;
     std::optional<TDate> FReferenceDate;
     bool FCopyOnRead = false;

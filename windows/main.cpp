@@ -39,6 +39,10 @@ int Run(const TReaderCommandLine& commandLine) {
     if (commandLine.AnyLayout && !form2.EnableAnyLayout(UsReaderKeyTable())) {
         ShowInformation(u"--any-layout cannot work: the system gives no Raw Input of the "
                         u"keyboard; running without it");
+    } else if (!commandLine.AnyLayout) {
+        // An English layout that does not type as the US one is read by key code; without Raw
+        // Input it is read as typed, as before.
+        form2.SetUsLayout(UsReaderKeyTable());
     }
     if (commandLine.Reader && !form2.EnableReader(*commandLine.Reader, UsReaderKeyTable())) {
         ShowInformation(u"--reader cannot work: the system gives no Raw Input of the "

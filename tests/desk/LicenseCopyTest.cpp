@@ -164,8 +164,11 @@ TEST(LicenseCopy, ALicenseIsShownFromItsDecodingToTheNextPercent) {
     EXPECT_FALSE(capture.LicenseShown());
     type(test::ExampleSwipe);
     EXPECT_TRUE(capture.LicenseShown());
-    type(u"abc\r"); // no "%": the boxes keep the licence
+    type(u"\r"); // a lone Enter is no swipe: the boxes keep the licence
     EXPECT_TRUE(capture.LicenseShown());
+    type(u"abc\r"); // no "%", no whole card: the licence goes all the same
+    EXPECT_FALSE(capture.LicenseShown());
+    type(test::ExampleSwipe);
     type(u"%abc\r");
     EXPECT_FALSE(capture.LicenseShown());
     type(test::ExampleSwipe);

@@ -178,10 +178,10 @@ constexpr DWORD Background = RIDEV_INPUTSINK | RIDEV_DEVNOTIFY;
 
 INSTANTIATE_TEST_SUITE_P(
     Uses, OneRegistration,
-    ::testing::Values(UseCase{{TRawInputUse::AnyLayout}, 0},
+    ::testing::Values(UseCase{{TRawInputUse::WindowKeys}, 0},
                       UseCase{{TRawInputUse::Reader}, Background},
-                      UseCase{{TRawInputUse::AnyLayout, TRawInputUse::Reader}, Background},
-                      UseCase{{TRawInputUse::Reader, TRawInputUse::AnyLayout}, Background}));
+                      UseCase{{TRawInputUse::WindowKeys, TRawInputUse::Reader}, Background},
+                      UseCase{{TRawInputUse::Reader, TRawInputUse::WindowKeys}, Background}));
 
 TEST(RawInputRegistration, ARegistrationThatReplacedOursIsReplacedAgain) {
     TFakeRawInput api;
@@ -204,10 +204,10 @@ TEST(RawInputRegistration, ARegistrationThatReplacedOursIsReplacedAgain) {
 TEST(RawInputRegistration, ARefusedUseLeavesTheUsesBeforeAsTheyWere) {
     TFakeRawInput api;
     TRawInputRegistration registration(api, reinterpret_cast<HWND>(0x100));
-    ASSERT_TRUE(registration.Add(TRawInputUse::AnyLayout));
+    ASSERT_TRUE(registration.Add(TRawInputUse::WindowKeys));
     api.Refuse = true;
     EXPECT_FALSE(registration.Add(TRawInputUse::Reader));
-    EXPECT_TRUE(registration.Has(TRawInputUse::AnyLayout));
+    EXPECT_TRUE(registration.Has(TRawInputUse::WindowKeys));
     EXPECT_FALSE(registration.Has(TRawInputUse::Reader));
     EXPECT_EQ(registration.Flags(), 0u);
     EXPECT_EQ(KeyboardRegistrationOf(api).Flags, 0u);
