@@ -2,7 +2,8 @@
 #   build-windows/tolvik-reader-<version>-win64.zip        portable: unzip anywhere and run
 #   build-windows/tolvik-reader-<version>-win64-setup.exe  installer (NSIS, 64-bit)
 # Both hold tolvik-reader.exe (stripped), the font it loads from beside itself
-# (fontawesome-webfont.ttf, from Debian's fonts-font-awesome), the GPL (COPYING) and the font's
+# (fontawesome-webfont.ttf, from Debian's fonts-font-awesome), its keyboard hook
+# (tolvik-reader-hook.dll, stripped), the GPL (COPYING) and the font's
 # licence (from that package's copyright file), under names of their own so that neither
 # meets a file of the user's in the folder: tolvik-reader-COPYING.txt and
 # tolvik-reader-FONT-LICENSE.txt.
@@ -11,11 +12,12 @@ find_program(TOLVIK_MAKENSIS makensis)
 find_program(TOLVIK_ZIP zip)
 find_package(Python3 COMPONENTS Interpreter)
 
-# tolvik_windows_dist(TARGET NAME PROGRAM EXE [ALL]): custom target NAME makes
+# tolvik_windows_dist(TARGET NAME PROGRAM EXE HOOK DLL [ALL]): custom target NAME makes
 # ${PROJECT_BINARY_DIR}/<dir>/${NAME}.zip and ${NAME}-setup.exe from executable EXE, shipped as
-# tolvik-reader.exe; <dir> is OUTPUT_DIRECTORY (default: the top of the build tree).
+# tolvik-reader.exe, and library DLL, shipped as tolvik-reader-hook.dll; <dir> is
+# OUTPUT_DIRECTORY (default: the top of the build tree).
 function(tolvik_windows_dist target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "ALL" "NAME;PROGRAM;OUTPUT_DIRECTORY" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "ALL" "NAME;PROGRAM;HOOK;OUTPUT_DIRECTORY" "")
     if(NOT TOLVIK_MAKENSIS OR NOT TOLVIK_ZIP OR NOT Python3_Interpreter_FOUND)
         message(WARNING "makensis, zip or python3 missing: no ${target} "
                         "(scripts/build-windows.sh installs them)")
@@ -32,18 +34,21 @@ function(tolvik_windows_dist target)
     set(font_copyright /usr/share/doc/fonts-font-awesome/copyright)
     set(licence ${dist}/tolvik-reader-COPYING.txt)
     set(font_licence ${dist}/tolvik-reader-FONT-LICENSE.txt)
-    set(files ${dist}/tolvik-reader.exe ${dist}/${TOLVIK_FONT_FILE} ${licence} ${font_licence})
+    set(hook ${dist}/tolvik-reader-hook.dll)
+    set(files ${dist}/tolvik-reader.exe ${hook} ${dist}/${TOLVIK_FONT_FILE} ${licence}
+              ${font_licence})
 
     add_custom_command(
         OUTPUT ${files}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${dist}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
         COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-reader.exe $<TARGET_FILE:${arg_PROGRAM}>
+        COMMAND ${CMAKE_STRIP} -o ${hook} $<TARGET_FILE:${arg_HOOK}>
         COMMAND ${CMAKE_COMMAND} -E copy ${TOLVIK_FONT_PATH} ${dist}
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/COPYING ${licence}
         COMMAND ${Python3_EXECUTABLE} ${licence_script} ${font_copyright} "fonts/*"
                 ${font_licence}
-        DEPENDS ${arg_PROGRAM} ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING
+        DEPENDS ${arg_PROGRAM} ${arg_HOOK} ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING
                 ${font_copyright} ${licence_script}
         COMMENT "Gathering ${arg_NAME}"
         VERBATIM)
@@ -70,5 +75,5 @@ endfunction()
 
 if(TARGET tolvik-reader)
     tolvik_windows_dist(windows-dist ALL NAME ${TOLVIK_PACKAGE_NAME}-${PROJECT_VERSION}-win64
-                        PROGRAM tolvik-reader)
+                        PROGRAM tolvik-reader HOOK tolvik-reader-hook)
 endif()

@@ -46,8 +46,9 @@ inline constexpr std::array<TReaderOption, 5> ReaderOptions = {{
     {TReaderOptionId::ReaderDevice, "reader",
      "Read the card reader's own keyboard, USB vendor VVVV and product PPPP (hexadecimal), "
      "whatever program is in front: a swipe fills the boxes here (and with --copy-on-read goes "
-     "on the clipboard) while the hotel or rental system keeps the focus. The status bar says "
-     "whether the reader is plugged in.",
+     "on the clipboard) while the hotel or rental system keeps the focus, which no longer "
+     "receives the reader's keys (a keyboard hook; not in 32-bit or elevated programs). The "
+     "status bar says whether the reader is plugged in.",
      "VVVV:PPPP", TReaderPlatforms::Windows},
     {TReaderOptionId::ListReaders,
      "list-readers",

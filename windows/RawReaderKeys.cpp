@@ -16,6 +16,7 @@ std::optional<TRawKey> ReadRawKey(LPARAM rawInput) {
     raw.Press = (key.Flags & RI_KEY_BREAK) == 0;
     raw.Extended = (key.Flags & (RI_KEY_E0 | RI_KEY_E1)) != 0;
     raw.Device = input.header.hDevice;
+    raw.VirtualKey = key.VKey;
     return raw;
 }
 

@@ -12,6 +12,7 @@ struct TRawKey {
     bool Press = false;      // false: the key's release
     bool Extended = false;   // an E0/E1 key (the right-hand block, the keypad's Enter)
     HANDLE Device = nullptr; // the keyboard it came from; none for keys a program made
+    uint16_t VirtualKey = 0; // the key's virtual key, as its key messages carry it
 };
 
 // The key of a WM_INPUT message's lParam; nothing for input of another kind of device.

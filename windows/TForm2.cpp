@@ -61,6 +61,8 @@ TForm2::TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string date
 }
 
 TForm2::~TForm2() {
+    // The other programs stop asking before the window whose keys they ask about goes.
+    FKeyBlocker.reset();
     FLayoutWarning.reset();
     FToolTips.reset();
     DestroyHandle();

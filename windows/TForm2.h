@@ -12,11 +12,13 @@
 #include "windows/CheckLabel.h"
 #include "windows/CobaltXEMedia.h"
 #include "windows/FormFonts.h"
+#include "windows/KeyboardHook.h"
 #include "windows/KeyboardLayoutService.h"
 #include "windows/RawInputApi.h"
 #include "windows/RawInputRegistration.h"
 #include "windows/RawReaderKeys.h"
 #include "windows/ReaderDeviceFilter.h"
+#include "windows/ReaderKeyBlocker.h"
 #include "windows/THintWindow.h"
 #include "windows/ToolTips.h"
 #include "windows/Win32Window.h"
@@ -73,6 +75,10 @@ public:
     // The Raw Input that the key-code reading and --reader register and name devices through
     // (the system's unless a test sets its own before either); it must outlive the window.
     void SetRawInput(TRawInputApi& api) { FRawInputApi = &api; }
+    // The keyboard hook that keeps the reader's keys from the program in front while the
+    // reader is connected (the system's unless a test sets its own before --reader); it must
+    // outlive the window.
+    void SetKeyboardHook(TKeyboardHook& hook) { FKeyboardHook = &hook; }
     // Reads the reader's keys from Raw Input from now on (--any-layout); the table must
     // outlive the window. False when the system gives no Raw Input.
     bool EnableAnyLayout(const desk::TReaderKeyTable& usLayout);
@@ -90,6 +96,8 @@ public:
     bool EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTable& usLayout);
     // --reader: the reader's keyboards, while it is read.
     const TReaderDeviceFilter* ReaderDevice() const { return FReaderDevice.get(); }
+    // --reader: what keeps its keys from the program in front.
+    TReaderKeyBlocker* KeyBlocker() const { return FKeyBlocker.get(); }
     // The process's keyboard registration, once the key-code reading or --reader made it.
     const TRawInputRegistration* RawInput() const { return FRawInput.get(); }
     // One key as Raw Input reports it (WM_INPUT hands each key here); foreground: the
@@ -214,6 +222,8 @@ private:
     // WM_INPUT_DEVICE_CHANGE: a keyboard came or went.
     void InputDeviceChanged(WPARAM change, HANDLE device);
     void ShowReaderConnection();
+    // The keyboard hook held while the reader is connected.
+    void BlockReaderKeys();
     // Creates the process's keyboard registration on first use.
     TRawInputRegistration& RawInputRegistration();
     // --any-layout: the layout's own message of a key already read from Raw Input.
@@ -229,6 +239,10 @@ private:
     // --reader: the reader's keyboards, and its own keys (its Shift is its own).
     std::unique_ptr<TReaderDeviceFilter> FReaderDevice;
     std::unique_ptr<desk::TReaderKeys> FReaderDeviceKeys;
+    TKeyboardHook* FKeyboardHook = nullptr;
+    std::unique_ptr<TReaderKeyBlocker> FKeyBlocker;
+    // The hook failed once and said so: not again at every replug.
+    bool FKeyHookFailed = false;
     // Presses read from Raw Input whose own key-down message has not come yet, by make code:
     // each is read once, never also as typing.
     std::array<unsigned, desk::EvdevKeyCount> FReadKeyDowns{};

@@ -92,6 +92,10 @@ bool TForm2::EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTa
     FReaderDeviceKeys = std::make_unique<desk::TReaderKeys>(usLayout);
     FReaderDevice = std::make_unique<TReaderDeviceFilter>(reader, *FRawInputApi);
     FReaderDevice->FindAttached();
+    if (FKeyboardHook == nullptr) {
+        FKeyboardHook = &SystemKeyboardHook();
+    }
+    FKeyBlocker = std::make_unique<TReaderKeyBlocker>(*FKeyboardHook);
     ShowReaderConnection();
     return true;
 }
@@ -99,6 +103,16 @@ bool TForm2::EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTa
 void TForm2::ShowReaderConnection() {
     FDesk.SetRestingNote(
         desk::ReaderConnectionNote(FReaderDevice->Reader(), FReaderDevice->Connected()));
+    BlockReaderKeys();
+}
+
+void TForm2::BlockReaderKeys() {
+    if (!FKeyBlocker->SetReaderConnected(FReaderDevice->Connected()) && !FKeyHookFailed) {
+        // Reading goes on; only the program in front gets the reader's keys too.
+        FKeyHookFailed = true;
+        ShowException(u"The card reader's keys also reach the program in front: " +
+                      FKeyboardHook->Error());
+    }
 }
 
 void TForm2::InputDeviceChanged(WPARAM change, HANDLE device) {
@@ -115,7 +129,16 @@ void TForm2::ReaderKeyInput(LPARAM rawInput, bool foreground) {
 }
 
 void TForm2::ReaderKey(const TRawKey& key, bool foreground) {
-    if (FReaderDevice != nullptr && FReaderDevice->IsReader(key.Device)) {
+    const bool reader = FReaderDevice != nullptr && FReaderDevice->IsReader(key.Device);
+    // The keyboard hook asks about every key that goes to another program.
+    if (FKeyBlocker != nullptr && !foreground) {
+        FKeyBlocker->RawKey(key, reader);
+    }
+    if (reader) {
+        // A reader met by its first key, before its arrival notice.
+        if (!FKeyboardHook->Installed() && !FKeyHookFailed) {
+            ShowReaderConnection();
+        }
         ReaderDeviceKey(key, foreground);
         return;
     }

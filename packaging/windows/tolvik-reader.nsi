@@ -1,8 +1,8 @@
 ; The Windows installer of the desktop program, made by the Windows build (target
 ; windows-dist, cmake/WindowsPackaging.cmake), which passes:
 ;   VERSION        the program's version, four numbers (1.0.0.0)
-;   DIST_DIR       folder holding what is installed: tolvik-reader.exe, its font and the
-;                  licence texts, as in the portable zip
+;   DIST_DIR       folder holding what is installed: tolvik-reader.exe, its keyboard hook,
+;                  its font and the licence texts, as in the portable zip
 ;   OUTFILE        the installer to write
 ;   RUNNING_MUTEX  the name of the mutex tolvik-reader.exe holds while it runs (without Global\)
 ; Installs for all users into one folder under Program Files (64-bit), with a Start-menu
@@ -25,6 +25,7 @@ SetCompressor /SOLID lzma
 !define PRODUCT "Tolvik Thai Driving License Reader"
 !define PUBLISHER "Tolvik Thai Driving License Reader developers"
 !define PROGRAM "tolvik-reader.exe"
+!define HOOK "tolvik-reader-hook.dll"
 !define FONT "fontawesome-webfont.ttf"
 !define LICENCE "tolvik-reader-COPYING.txt"
 !define FONT_LICENCE "tolvik-reader-FONT-LICENSE.txt"
@@ -93,12 +94,31 @@ FunctionEnd
     ${Loop}
 !macroend
 
+; The keyboard hook stays loaded in a program that has taken no message since
+; tolvik-reader.exe removed it: Windows cannot delete it then, but can move it aside, into
+; %TEMP%, to go at the next restart. Sets the error flag only when it stays in DIR.
+!macro RemoveTheHook DIR
+    ClearErrors
+    Delete "${DIR}\${HOOK}"
+    ${If} ${Errors}
+        GetTempFileName $R1
+        Delete $R1
+        ClearErrors
+        Rename "${DIR}\${HOOK}" $R1
+        ${IfNot} ${Errors}
+            Delete /REBOOTOK $R1
+            ClearErrors
+        ${EndIf}
+    ${EndIf}
+!macroend
+
 ; Removes the files the installer wrote into DIR but the uninstaller, the program first
 ; (while it cannot go, nothing else goes). Any file that stays ends with STATUS_INCOMPLETE.
 !macro RemoveTheFiles DIR
     ClearErrors
     Delete "${DIR}\${PROGRAM}"
     ${IfNot} ${Errors}
+        !insertmacro RemoveTheHook "${DIR}"
         Delete "${DIR}\${FONT}"
         Delete "${DIR}\${LICENCE}"
         Delete "${DIR}\${FONT_LICENCE}"
@@ -129,10 +149,13 @@ Section "Install"
         RMDir "$R0"
     ${EndIf}
 
+    ; An upgrade: the hook of the last version may still be loaded somewhere.
+    !insertmacro RemoveTheHook "$INSTDIR"
     ; A file that cannot be written (Ignore, or silently) sets the error flag.
     ClearErrors
     SetOutPath "$INSTDIR"
     File "${DIST_DIR}/${PROGRAM}"
+    File "${DIST_DIR}/${HOOK}"
     File "${DIST_DIR}/${FONT}"
     File "${DIST_DIR}/${LICENCE}"
     File "${DIST_DIR}/${FONT_LICENCE}"

@@ -31,10 +31,10 @@ fail() {
 
 product="Tolvik Thai Driving License Reader"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader'
-installed=(tolvik-reader.exe fontawesome-webfont.ttf tolvik-reader-COPYING.txt
-    tolvik-reader-FONT-LICENSE.txt)
+installed=(tolvik-reader.exe tolvik-reader-hook.dll fontawesome-webfont.ttf
+    tolvik-reader-COPYING.txt tolvik-reader-FONT-LICENSE.txt)
 
-# The zip: the program, its font and both licences, nothing else.
+# The zip: the program, its keyboard hook, its font and both licences, nothing else.
 want=$(printf '%s\n' "${installed[@]}" | sort)
 got=$(unzip -Z1 "$zip" | sort)
 [ "$got" = "$want" ] || fail "the zip holds ${got//$'\n'/ }, not ${want//$'\n'/ }"
@@ -79,6 +79,8 @@ for file in "${installed[@]}" uninstall.exe; do
 done
 unzip -p "$zip" tolvik-reader.exe | cmp -s - "$folder/tolvik-reader.exe" ||
     fail "the installed program differs from the zip's"
+unzip -p "$zip" tolvik-reader-hook.dll | cmp -s - "$folder/tolvik-reader-hook.dll" ||
+    fail "the installed keyboard hook differs from the zip's"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
 
 # reg_value NAME: the data of value NAME of the uninstall key.

@@ -32,18 +32,22 @@ inline const std::vector<std::u16string> GoodSwipeBoxes = {
 // shifted ones.
 inline std::vector<TRawKey> ReaderKeysOf(const std::u16string& text, HANDLE device = nullptr) {
     const desk::TReaderKeyTable& us = UsReaderKeyTable();
+    const auto key = [device](uint32_t code, bool press) {
+        return TRawKey{code, press, false, device,
+                       static_cast<uint16_t>(MapVirtualKeyW(code, MAPVK_VSC_TO_VK))};
+    };
     std::vector<TRawKey> keys;
     for (char16_t c : text) {
         for (uint32_t code = 0; code < desk::EvdevKeyCount; ++code) {
             const bool plain = us.Characters[code][0] == c;
             if (plain || us.Characters[code][1] == c) {
                 if (!plain) {
-                    keys.push_back({42, true, false, device});
+                    keys.push_back(key(42, true));
                 }
-                keys.push_back({code, true, false, device});
-                keys.push_back({code, false, false, device});
+                keys.push_back(key(code, true));
+                keys.push_back(key(code, false));
                 if (!plain) {
-                    keys.push_back({42, false, false, device});
+                    keys.push_back(key(42, false));
                 }
                 break;
             }

@@ -3,8 +3,10 @@
 // taken, the reader is followed as it comes and goes, a swipe with the window in front is
 // read once, and typing works as before.
 
+#include "tests/windows/FakeKeyboardHook.h"
 #include "tests/windows/FakeRawInput.h"
 #include "tests/windows/FormFixture.h"
+#include "windows/hook/KeyHookProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ protected:
         Api.Plug(OtherKeyboard, OtherKeyboardPath);
         Api.Plug(Reader, ReaderPath);
         Form->SetRawInput(Api);
+        Form->SetKeyboardHook(Hook);
     }
 
     // Keys as Raw Input hands them while another program is in front.
@@ -57,7 +60,16 @@ protected:
         EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
     }
 
+    // The program in front asks about a key message through the hook: blocked or not.
+    bool Blocked(const TRawKey& key) {
+        const LPARAM flags = static_cast<LPARAM>(key.MakeCode << 16) | 1 |
+                             (key.Press ? 0 : static_cast<LPARAM>(0xc0000000u));
+        return SendMessageW(Form->KeyBlocker()->Handle(), keyhook::QueryMessage, key.VirtualKey,
+                            flags) == keyhook::BlockAnswer;
+    }
+
     TFakeRawInput Api;
+    TFakeKeyboardHook Hook;
 };
 
 const std::u16string Connected = desk::ReaderConnectionNote(ReaderId, true);
@@ -159,10 +171,75 @@ TEST_F(ReaderFixture, AMinimisedWindowReadsTheSwipeAndStaysMinimised) {
     EXPECT_TRUE(IsIconic(Form->Handle()));
 }
 
+TEST_F(ReaderFixture, TheKeyboardHookIsHeldWhileTheReaderIsConnected) {
+    ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+    EXPECT_TRUE(Hook.Installed());
+    EXPECT_EQ(Hook.AnswerWindow, Form->KeyBlocker()->Handle());
+    Api.Unplug(Reader);
+    DeviceChange(GIDC_REMOVAL, Reader);
+    EXPECT_FALSE(Hook.Installed());
+    PlugInAndSwipe(Device(11));
+    EXPECT_TRUE(Hook.Installed());
+    EXPECT_EQ(Hook.Installs, 2);
+    // And the program's end removes it.
+    Form.reset();
+    EXPECT_FALSE(Hook.Installed());
+}
+
+TEST_F(ReaderFixture, AnAbsentReaderHoldsNoHookUntilItsFirstKey) {
+    Api.Unplug(Reader);
+    ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+    EXPECT_FALSE(Hook.Installed());
+    // A key may come before the reader's arrival notice.
+    Api.Plug(Device(12), ReaderPath);
+    InTheBackground(ReaderKeysOf(u"%", Device(12)));
+    EXPECT_TRUE(Hook.Installed());
+    EXPECT_EQ(Form->StatusBarText(), Connected);
+}
+
+TEST_F(ReaderFixture, TheReadersKeysAreKeptFromTheProgramInFrontAndOtherKeysReachIt) {
+    ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+    const std::vector<TRawKey> reader = ReaderKeysOf(u"%5?", Reader);
+    const std::vector<TRawKey> other = ReaderKeysOf(u"7", OtherKeyboard);
+    const std::vector<TRawKey> program = ReaderKeysOf(u"8", nullptr);
+    // The desk's keyboard types while the reader's keys go to another program.
+    InTheBackground({reader[0], reader[1], other[0], program[0], reader[2], other[1], program[1]});
+    InTheBackground({reader.begin() + 3, reader.end()});
+    for (const TRawKey& key :
+         {reader[0], reader[1], other[0], program[0], reader[2], other[1], program[1]}) {
+        EXPECT_EQ(Blocked(key), key.Device == Reader) << key.MakeCode << " " << key.Press;
+    }
+    for (auto key = reader.begin() + 3; key != reader.end(); ++key) {
+        EXPECT_TRUE(Blocked(*key)) << key->MakeCode;
+    }
+    EXPECT_EQ(Form->KeyBlocker()->Matcher().Pending(), 0u);
+    EXPECT_EQ(Form->Capture().RawTextFromCard(), u"%5?");
+}
+
+TEST_F(ReaderFixture, KeysTypedIntoTheWindowAreNotAskedAbout) {
+    ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+    InFront(ReaderKeysOf(u"%5", Reader));
+    EXPECT_EQ(Form->KeyBlocker()->Matcher().Pending(), 0u);
+    EXPECT_EQ(Form->Capture().RawTextFromCard(), u"%5");
+}
+
+TEST_F(ReaderFixture, AHookThatCannotBeInstalledIsSaidOnceAndTheReaderIsStillRead) {
+    Hook.Refuse = true;
+    ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0],
+              u"The card reader's keys also reach the program in front: the hook was refused");
+    Api.Unplug(Reader);
+    DeviceChange(GIDC_REMOVAL, Reader);
+    PlugInAndSwipe(Device(13));
+    EXPECT_EQ(Errors.size(), 1u);
+}
+
 TEST_F(ReaderFixture, WithoutTheOptionTheStatusBarKeepsItsNote) {
     EXPECT_EQ(Form->StatusBarText(), Form->StatusNote());
     EXPECT_EQ(Form->StatusBarText().rfind(u"Tolvik Thai Driving License Reader ", 0), 0u);
     EXPECT_EQ(Form->RawInput(), nullptr);
+    EXPECT_EQ(Form->KeyBlocker(), nullptr);
 }
 
 } // namespace

@@ -17,9 +17,10 @@ locale that gives it.
 - --reader, with Wine's own Notepad in front: under Wine every key comes from one keyboard,
   VID_845E&PID_0002, which plays the reader. With --reader 845E:0002 --copy-on-read the status
   bar says it is connected, a swipe typed into Notepad fills the boxes and the clipboard while
-  Notepad keeps the keyboard (and, read only, still gets the swipe); with the window in front
-  a swipe is read once. With --reader 1234:5678, a reader that is not there, the status bar
-  says so, nothing is read and Notepad gets the whole swipe. A malformed id gives the usage
+  Notepad keeps the keyboard and, through the keyboard hook, gets none of it; with the window
+  in front a swipe is read once; once the program has ended, Notepad gets keys again. With
+  --reader 1234:5678, a reader that is not there, the status bar says so, nothing is read and
+  Notepad gets the whole swipe. A malformed id gives the usage
   box and exit status 2; --list-readers shows Wine's keyboard.
 
 usage: e2e_windows.py TOLVIK-READER.EXE WINDOWS-PROBE.EXE WINEPREFIX [--screenshot PNG]
@@ -337,6 +338,7 @@ READER_ABSENT = "ยังไม่ได้เชื่อมต่อเคร
 NOTEPAD_PLACE = ("0", "850", "700", "170")
 NOTEPAD_POINT = (350, 940)
 FIRST_BOX_POINT = (640, 285)
+AFTER_THE_END = "after"
 
 
 def notepad_text(wine, probe):
@@ -375,9 +377,6 @@ def reader_run(wine, args, keyboard):
     check(program.wait_for(lambda: clipboard(wine.session, "UTF8_STRING") == ROW) is not None,
           f"and with --copy-on-read it is on the clipboard: "
           f"{clipboard(wine.session, 'UTF8_STRING')!r}")
-    check(program.wait_for(lambda: notepad_text(wine, args.probe) == SWIPE + "\\n") is not None,
-          f"Notepad gets the swipe too (reading does not keep it from the program in front): "
-          f"{notepad_text(wine, args.probe)!r}")
     check(foreground(wine, args.probe) == "Notepad",
           f"Notepad keeps the keyboard: {foreground(wine, args.probe)!r}")
 
@@ -392,6 +391,14 @@ def reader_run(wine, args, keyboard):
                                    f"{program.boxes()}")
     check(program.error_box() is None, "and no error box")
     check(program.close() == 0, "the program with --reader ends when its window is closed")
+    # Keys typed into Notepad after the program has ended come after the swipe's, so Notepad
+    # shows them once it has taken every key of the swipe.
+    check(notepad_in_front(program, wine, args, keyboard), "Notepad is in front after the end")
+    keyboard.type(AFTER_THE_END)
+    text = program.wait_for(lambda: (notepad_text(wine, args.probe) or "").endswith(AFTER_THE_END)
+                            and notepad_text(wine, args.probe))
+    check(text == AFTER_THE_END, f"with --reader 845E:0002 Notepad gets none of the swipe, and "
+                                 f"keys again once the program has ended: {text!r}")
 
 
 def absent_reader_run(wine, args, keyboard):

@@ -1,0 +1,345 @@
+// Keeping the reader's keys from the program in front: the matching of the keyboard hook's
+// calls with the raw events in every order Windows may give them, the hook's memory of a key
+// message it was asked about twice, the window that answers the hook, and the hook DLL's own
+// procedure and installation under Wine.
+
+#include "tests/windows/FakeKeyboardHook.h"
+#include "windows/ExecutableFolder.h"
+#include "windows/KeyboardHook.h"
+#include "windows/ReaderKeyBlocker.h"
+#include "windows/ReaderKeyMatcher.h"
+#include "windows/WideText.h"
+#include "windows/hook/HookCallMemory.h"
+#include "windows/hook/KeyHookProtocol.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tolvik::windows::test {
+namespace {
+
+using V = TKeyVerdict;
+
+constexpr uint16_t A = 'A';
+constexpr uint16_t B = 'B';
+constexpr uint16_t Zero = '0';
+constexpr uint16_t Ctrl = TReaderKeyMatcher::ControlKey;
+constexpr uint16_t Alt = TReaderKeyMatcher::AltKey;
+constexpr bool Down = true;
+constexpr bool Up = false;
+
+// One step: a raw event of the reader ('r') or of another keyboard ('o') at Time, or a hook call
+// ('h') first asked at Asked and asked again at Time, with the verdict it must get.
+struct TStep {
+    char What;
+    uint16_t Key;
+    bool Press;
+    uint64_t Time;
+    uint64_t Asked = 0;
+    V Verdict = V::Pass;
+};
+
+TStep R(uint16_t key, bool press, uint64_t time) {
+    return {'r', key, press, time};
+}
+TStep O(uint16_t key, bool press, uint64_t time) {
+    return {'o', key, press, time};
+}
+TStep H(uint16_t key, bool press, uint64_t time, V verdict, uint64_t asked = ~uint64_t{0}) {
+    return {'h', key, press, time, asked == ~uint64_t{0} ? time : asked, verdict};
+}
+
+struct TOrderCase {
+    const char* Name;
+    std::vector<TStep> Steps;
+    std::size_t PendingAfter = 0;
+};
+
+const std::vector<TOrderCase> OrderCases = {
+    {"raw events first, then the hook's calls",
+     {R(A, Down, 0), R(A, Up, 1), H(A, Down, 2, V::Block), H(A, Up, 3, V::Block)}},
+    {"the hook's call first: it waits, and its raw event decides when it comes",
+     {H(A, Down, 0, V::Wait), R(A, Down, 10), H(A, Down, 10, V::Block, 0)}},
+    {"a call whose raw event never comes waits LateMs, then passes",
+     {H(A, Down, 99, V::Wait, 0), H(A, Down, 100, V::Pass, 0)}},
+    {"a release does not match a press", {R(A, Down, 0), H(A, Up, 1, V::Wait)}, 1},
+    {"another keyboard's key passes, also while the reader's wait for their calls",
+     {R(A, Down, 0), O(B, Down, 1), H(B, Down, 2, V::Pass), H(A, Down, 3, V::Block)}},
+    {"the same key from another keyboard and from the reader: the oldest decides",
+     {O(A, Down, 0), R(A, Down, 1), H(A, Down, 2, V::Pass), H(A, Down, 3, V::Block)}},
+    {"the reader's 00: each press and release is used once",
+     {R(Zero, Down, 0), R(Zero, Up, 1), R(Zero, Down, 2), R(Zero, Up, 3),
+      H(Zero, Down, 4, V::Block), H(Zero, Up, 5, V::Block), H(Zero, Down, 6, V::Block),
+      H(Zero, Up, 7, V::Block), H(Zero, Down, 8, V::Wait)}},
+    {"AltGr of another keyboard, one raw event: Control follows the Alt, both pass",
+     {O(Alt, Down, 0), H(Ctrl, Down, 1, V::Pass), H(Alt, Down, 2, V::Pass), O(Alt, Up, 3),
+      H(Ctrl, Up, 4, V::Pass), H(Alt, Up, 5, V::Pass)}},
+    {"AltGr of the reader: Control follows the Alt without using it up",
+     {R(Alt, Down, 0), H(Ctrl, Down, 1, V::Block), H(Alt, Down, 2, V::Block),
+      H(Ctrl, Down, 3, V::Wait)}},
+    {"AltGr with a raw event for Control too",
+     {O(Ctrl, Down, 0), O(Alt, Down, 0), H(Ctrl, Down, 1, V::Pass), H(Alt, Down, 2, V::Pass)}},
+    {"AltGr's raw event late: Control waits, then follows it",
+     {H(Ctrl, Down, 0, V::Wait), R(Alt, Down, 20), H(Ctrl, Down, 20, V::Block, 0),
+      H(Alt, Down, 21, V::Block)}},
+    {"a raw event no call came for (an elevated program's key) is forgotten",
+     {R(A, Down, 0), H(A, Down, 1001, V::Wait), H(A, Down, 1101, V::Pass, 1001)}},
+    {"a key of another keyboard with the reader connected and idle passes at once",
+     {O(B, Down, 5000), H(B, Down, 5001, V::Pass)}},
+};
+
+TEST(ReaderKeyMatcher, EveryOrderOfRawEventsAndHookCalls) {
+    for (const TOrderCase& test : OrderCases) {
+        SCOPED_TRACE(test.Name);
+        TReaderKeyMatcher matcher;
+        for (std::size_t i = 0; i < test.Steps.size(); ++i) {
+            const TStep& step = test.Steps[i];
+            if (step.What == 'h') {
+                EXPECT_EQ(matcher.Match(step.Key, step.Press, step.Asked, step.Time), step.Verdict)
+                    << "step " << i;
+            } else {
+                matcher.RawKey(step.Key, step.Press, step.What == 'r', step.Time);
+            }
+        }
+        EXPECT_EQ(matcher.Pending(), test.PendingAfter);
+    }
+}
+
+// A swipe at reader speed: its raw events all come before the first call, or each call just
+// before its raw event, with the desk's keyboard typing in between.
+TEST(ReaderKeyMatcher, BurstsAtReaderSpeed) {
+    const std::u16string swipe = u"%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?";
+    TReaderKeyMatcher ahead;
+    uint64_t time = 0;
+    for (char16_t c : swipe) {
+        ahead.RawKey(static_cast<uint16_t>(c), Down, true, time);
+        ahead.RawKey(static_cast<uint16_t>(c), Up, true, time);
+    }
+    ahead.RawKey(B, Down, false, time);
+    for (char16_t c : swipe) {
+        EXPECT_EQ(ahead.Match(static_cast<uint16_t>(c), Down, time, time), V::Block);
+        EXPECT_EQ(ahead.Match(static_cast<uint16_t>(c), Up, time, time), V::Block);
+    }
+    EXPECT_EQ(ahead.Match(B, Down, time, time), V::Pass);
+    EXPECT_EQ(ahead.Pending(), 0u);
+
+    TReaderKeyMatcher behind;
+    for (char16_t c : swipe) {
+        const auto key = static_cast<uint16_t>(c);
+        ++time;
+        EXPECT_EQ(behind.Match(key, Down, time, time), V::Wait);
+        behind.RawKey(key, Down, true, time);
+        behind.RawKey(A, Down, false, time);
+        EXPECT_EQ(behind.Match(key, Down, time, time + 1), V::Block);
+        EXPECT_EQ(behind.Match(A, Down, time + 1, time + 1), V::Pass);
+    }
+    EXPECT_EQ(behind.Pending(), 0u);
+}
+
+TEST(ReaderKeyMatcher, KeepsAtMostItsCapacity) {
+    TReaderKeyMatcher matcher;
+    for (std::size_t i = 0; i < TReaderKeyMatcher::Capacity + 10; ++i) {
+        matcher.RawKey(static_cast<uint16_t>(i == 0 ? A : B), Down, true, 0);
+    }
+    EXPECT_EQ(matcher.Pending(), TReaderKeyMatcher::Capacity);
+    // The oldest went first.
+    EXPECT_EQ(matcher.Match(A, Down, 0, 0), V::Wait);
+}
+
+// One call of the hook: thread, words, whether it removes the message (HC_ACTION) or peeks
+// (HC_NOREMOVE); whether it must ask, and if so the answer it gets.
+struct TCall {
+    uint32_t Thread;
+    uint64_t WParam;
+    int64_t LParam;
+    bool Removes;
+    bool Asks;
+    bool Blocked = false;
+};
+
+TEST(HookCallMemory, OneAnswerForEveryCallOfOneMessage) {
+    constexpr int64_t press = 0x001e0001;
+    constexpr bool Peek = false;
+    constexpr bool Remove = true;
+    const struct {
+        const char* Name;
+        std::vector<TCall> Calls;
+    } cases[] = {
+        {"a message let through on a peek is not asked about again when removed",
+         {{1, A, press, Peek, true}, {1, A, press, Remove, false}, {1, A, press, Remove, true}}},
+        {"a menu peeks twice before it removes",
+         {{1, A, press, Peek, true}, {1, A, press, Peek, false}, {1, A, press, Remove, false}}},
+        {"a message blocked on a peek is gone: the next one of the same words is asked about",
+         {{1, A, press, Peek, true, true}, {1, A, press, Remove, true}}},
+        {"another key or another thread in between: asked",
+         {{1, A, press, Peek, true},
+          {1, B, press, Remove, true},
+          {1, A, press, Remove, true},
+          {1, A, press, Peek, true},
+          {2, A, press, Remove, true}}},
+        {"removing calls are each asked",
+         {{1, A, press, Remove, true}, {1, A, press, Remove, true}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        THookCallMemory memory;
+        for (std::size_t i = 0; i < test.Calls.size(); ++i) {
+            const TCall& call = test.Calls[i];
+            const bool known =
+                memory.LetThrough(call.Thread, call.WParam, call.LParam, call.Removes);
+            EXPECT_EQ(!known, call.Asks) << "call " << i;
+            if (!known) {
+                memory.Answered(call.Thread, call.WParam, call.LParam, call.Removes, call.Blocked);
+            }
+        }
+    }
+}
+
+constexpr LPARAM PressFlags = 0x001e0001;
+constexpr LPARAM ReleaseFlags = static_cast<LPARAM>(0xc01e0001u);
+
+TRawKey RawKeyOf(uint16_t virtualKey, bool press) {
+    TRawKey key;
+    key.MakeCode = 0x1e;
+    key.Press = press;
+    key.VirtualKey = virtualKey;
+    return key;
+}
+
+// The answer window on an injected clock: a wait moves the clock on, and may bring the raw
+// event that was late.
+class BlockerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Blocker.SetClock([this] { return Now; });
+        Blocker.SetWaitForRawInput([this](uint64_t ms) {
+            ++Waits;
+            Waited += ms;
+            if (LateKey) {
+                Now += 7;
+                Blocker.RawKey(*LateKey, true);
+                LateKey.reset();
+            } else {
+                Now += ms;
+            }
+        });
+    }
+
+    LRESULT Ask(uint16_t virtualKey, LPARAM flags) {
+        return SendMessageW(Blocker.Handle(), keyhook::QueryMessage, virtualKey, flags);
+    }
+
+    TFakeKeyboardHook Hook;
+    TReaderKeyBlocker Blocker{Hook};
+    uint64_t Now = 1000;
+    int Waits = 0;
+    uint64_t Waited = 0;
+    std::optional<TRawKey> LateKey;
+};
+
+TEST_F(BlockerFixture, HoldsTheHookWhileTheReaderIsConnected) {
+    EXPECT_FALSE(Hook.Installed());
+    EXPECT_TRUE(Blocker.SetReaderConnected(true));
+    EXPECT_EQ(Hook.AnswerWindow, Blocker.Handle());
+    EXPECT_TRUE(Blocker.SetReaderConnected(true));
+    EXPECT_EQ(Hook.Installs, 1);
+    EXPECT_TRUE(Blocker.SetReaderConnected(false));
+    EXPECT_FALSE(Hook.Installed());
+    EXPECT_TRUE(Blocker.SetReaderConnected(true));
+    EXPECT_EQ(Hook.Installs, 2);
+    Hook.Remove();
+    Hook.Refuse = true;
+    EXPECT_FALSE(Blocker.SetReaderConnected(true));
+}
+
+TEST_F(BlockerFixture, AnswersTheReadersPressAndReleaseAndLetsOtherKeysPass) {
+    Blocker.RawKey(RawKeyOf(A, true), true);
+    Blocker.RawKey(RawKeyOf(B, true), false);
+    Blocker.RawKey(RawKeyOf(A, false), true);
+    EXPECT_EQ(Ask(A, PressFlags), keyhook::BlockAnswer);
+    EXPECT_EQ(Ask(B, PressFlags), 0);
+    EXPECT_EQ(Ask(A, ReleaseFlags), keyhook::BlockAnswer);
+    EXPECT_EQ(Waits, 0);
+}
+
+TEST_F(BlockerFixture, WaitsForARawEventThatIsLate) {
+    LateKey = RawKeyOf(A, true);
+    EXPECT_EQ(Ask(A, PressFlags), keyhook::BlockAnswer);
+    EXPECT_EQ(Waits, 1);
+}
+
+TEST_F(BlockerFixture, AKeyNothingIsKnownOfPassesAfterTheShortWait) {
+    EXPECT_EQ(Ask(A, PressFlags), 0);
+    EXPECT_EQ(Waited, TReaderKeyMatcher::LateMs);
+}
+
+// The DLL's own procedure, called as Windows calls it in the program in front, asking the
+// answer window of this test: tolvik-reader-hook.dll lies beside the test program.
+class HookDllFixture : public BlockerFixture {
+protected:
+    void SetUp() override {
+        BlockerFixture::SetUp();
+        Module = LoadLibraryW(Wide(BesideExecutable(View(keyhook::DllName))));
+        ASSERT_NE(Module, nullptr);
+        SetAnswerWindow = reinterpret_cast<keyhook::TSetAnswerWindow>(
+            reinterpret_cast<void*>(GetProcAddress(Module, keyhook::SetAnswerWindowName)));
+        Procedure = reinterpret_cast<HOOKPROC>(
+            reinterpret_cast<void*>(GetProcAddress(Module, keyhook::KeyboardProcName)));
+        ASSERT_NE(SetAnswerWindow, nullptr);
+        ASSERT_NE(Procedure, nullptr);
+        // As if this program were another one than the one that answers.
+        SetAnswerWindow(Blocker.Handle(), 0);
+    }
+    void TearDown() override {
+        if (SetAnswerWindow != nullptr) {
+            SetAnswerWindow(nullptr, 0);
+        }
+        if (Module != nullptr) {
+            FreeLibrary(Module);
+        }
+    }
+
+    HMODULE Module = nullptr;
+    keyhook::TSetAnswerWindow SetAnswerWindow = nullptr;
+    HOOKPROC Procedure = nullptr;
+};
+
+TEST_F(HookDllFixture, BlocksTheReadersKeysAndAsksOncePerMessage) {
+    Blocker.RawKey(RawKeyOf(A, true), true);
+    Blocker.RawKey(RawKeyOf(B, true), false);
+    // Another keyboard's key, peeked at and then removed: let through, asked about once (a
+    // second question would find no raw event and wait).
+    EXPECT_EQ(Procedure(HC_NOREMOVE, B, PressFlags), 0);
+    EXPECT_EQ(Procedure(HC_ACTION, B, PressFlags), 0);
+    EXPECT_EQ(Waits, 0);
+    // The reader's key, blocked on the peek.
+    EXPECT_EQ(Procedure(HC_NOREMOVE, A, PressFlags), 1);
+    EXPECT_EQ(Blocker.Matcher().Pending(), 0u);
+    // A key nothing is known of passes.
+    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 0);
+    EXPECT_EQ(Waits, 1);
+}
+
+TEST_F(HookDllFixture, LetsEveryKeyPassInTheOwnProgramAndWithNoAnswerWindow) {
+    Blocker.RawKey(RawKeyOf(A, true), true);
+    SetAnswerWindow(Blocker.Handle(), GetCurrentProcessId());
+    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 0);
+    SetAnswerWindow(nullptr, 0);
+    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 0);
+    EXPECT_EQ(Blocker.Matcher().Pending(), 1u);
+}
+
+TEST(SystemKeyboardHook, InstallsTheHookFromTheDllBesideTheProgramAndRemovesIt) {
+    TFakeKeyboardHook unused;
+    TReaderKeyBlocker blocker(unused);
+    TKeyboardHook& hook = SystemKeyboardHook();
+    ASSERT_TRUE(hook.Install(blocker.Handle()))
+        << std::string(hook.Error().begin(), hook.Error().end());
+    EXPECT_TRUE(hook.Installed());
+    hook.Remove();
+    EXPECT_FALSE(hook.Installed());
+}
+
+} // namespace
+} // namespace tolvik::windows::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace tolvik::windows {
+
+// What the keyboard hook is told to do with a key message.
+enum class TKeyVerdict {
+    Block, // the reader's key: the program in front never sees it
+    Pass,  // any other key, or one nothing is known of
+    Wait,  // nothing known yet: its raw event may still be on its way
+};
+
+// Which key messages of the program in front are the card reader's: the keys Raw Input reported
+// while another program had the keyboard (every keyboard's, each marked whether it is the
+// reader's), matched in order with the hook's calls for the key messages they made. Times are
+// in milliseconds of one steady clock; no windows.h, so every order of events can be tried.
+class TReaderKeyMatcher {
+public:
+    // How long a hook call waits for a raw event that is late (Windows does not promise that
+    // Raw Input comes first).
+    static constexpr uint64_t LateMs = 100;
+    // A raw event not matched by then is forgotten: its key went where the hook does not reach
+    // (an elevated or a 32-bit program), and it must not stand for a later key.
+    static constexpr uint64_t KeepMs = 1000;
+    // Raw events kept at most (a burst at reader speed is a few hundred keys at most).
+    static constexpr std::size_t Capacity = 512;
+    // The virtual keys of Control and Alt: AltGr makes one raw event of the right Alt and two
+    // key messages, Control's and Alt's.
+    static constexpr uint16_t ControlKey = 0x11;
+    static constexpr uint16_t AltKey = 0x12;
+
+    // A key Raw Input reported for another program; reader: it came from the card reader.
+    void RawKey(uint16_t virtualKey, bool press, bool reader, uint64_t now);
+    // The hook's call for a key message, first asked at asked: the oldest raw event of the same
+    // key and direction decides and is used up. A Control with no raw event of its own follows
+    // the Alt of the same direction that waits for its own call (AltGr), without using it up.
+    // With no raw event to match: Wait until LateMs after asked, then Pass.
+    TKeyVerdict Match(uint16_t virtualKey, bool press, uint64_t asked, uint64_t now);
+    // The raw events not matched yet.
+    std::size_t Pending() const { return FKeys.size(); }
+
+private:
+    struct TKey {
+        uint16_t VirtualKey;
+        bool Press;
+        bool Reader;
+        uint64_t Time;
+    };
+    void Forget(uint64_t now);
+    static TKeyVerdict VerdictOf(const TKey& key) {
+        return key.Reader ? TKeyVerdict::Block : TKeyVerdict::Pass;
+    }
+
+    std::deque<TKey> FKeys;
+};
+
+} // namespace tolvik::windows
