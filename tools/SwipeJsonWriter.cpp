@@ -1,10 +1,10 @@
 #include "tools/SwipeJsonWriter.h"
 
-#include "tools/QtJsonString.h"
+#include "tools/DecoderJsonString.h"
 
 namespace tolvik {
 
-SwipeJsonWriter::SwipeJsonWriter() : FWriter(AppendQtJsonString) {}
+SwipeJsonWriter::SwipeJsonWriter() : FWriter(AppendDecoderJsonString) {}
 
 void SwipeJsonWriter::Tracks(const TCardData& card) {
     FWriter.Key("tracks");

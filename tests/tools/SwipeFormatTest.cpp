@@ -3,6 +3,7 @@
 #include "cardreader/Date.h"
 #include "tools/SwipeJsonWriter.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 using namespace tolvik;
@@ -115,7 +116,7 @@ TEST(SummaryText, NineLinesAndAnEmptyOne) {
     SetDateSeparator(u".");
     SwipeDecoder decoder;
     ASSERT_EQ(decoder.Decode(Example).status, SwipeOutcome::Status::Ok);
-    EXPECT_EQ(SummaryText(decoder.Reader()),
+    EXPECT_EQ(QString::fromStdU16String(SummaryText(decoder.Reader())),
               QStringLiteral(u"1234567890123\nชาย\nDOB = 15.05.1987\nMR. JOHN DOE\n"
                              u"ผู้ขับรถส่วนบุคคลชนิดที่ 1\n12345678\n2512\nชัยนาท\n"
                              u"ประเทศไทย Kingdom of Thailand\n\n"));
@@ -135,7 +136,9 @@ TEST(AppendSummaryUtf8, TheSummaryInUtf8AfterWhatIsThere) {
         AppendBytes(out, "earlier\n");
         AppendSummaryUtf8(out, decoder.Reader());
         EXPECT_EQ(QByteArray::fromStdString(Text(out)).toHex(' ').toStdString(),
-                  ("earlier\n" + SummaryText(decoder.Reader()).toUtf8()).toHex(' ').toStdString());
+                  ("earlier\n" + QString::fromStdU16String(SummaryText(decoder.Reader())).toUtf8())
+                      .toHex(' ')
+                      .toStdString());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tools/SwipeLineReader.h"
 
-#include <QBuffer>
+#include "tests/tools/MemoryInput.h"
+
+#include <QString>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -10,7 +12,7 @@ using namespace tolvik;
 namespace {
 
 struct Line {
-    qint64 number;
+    std::int64_t number;
     QString text;
     friend bool operator==(const Line&, const Line&) = default;
 };
@@ -19,21 +21,19 @@ void PrintTo(const Line& line, std::ostream* os) {
     *os << line.number << ":\"" << line.text.toStdString() << '"';
 }
 
-std::vector<Line> ReadAll(QIODevice& device, qint64 chunkSize) {
-    SwipeLineReader reader(device, chunkSize);
+// A line too long is shown as "(too long)".
+std::vector<Line> ReadAll(const QByteArray& input, std::size_t chunkSize,
+                          std::size_t maxLineSize = SwipeLineReader::DefaultMaxLineSize) {
+    MemoryInput memory(std::string_view(input.constData(), std::size_t(input.size())));
+    SwipeLineReader reader(memory, chunkSize, maxLineSize);
     std::vector<Line> lines;
     std::u16string text;
     while (reader.ReadLine(text)) {
-        lines.push_back({reader.LineNumber(), QString::fromStdU16String(text)});
+        lines.push_back({reader.LineNumber(), reader.LineTooLong()
+                                                  ? QStringLiteral("(too long)")
+                                                  : QString::fromStdU16String(text)});
     }
     return lines;
-}
-
-std::vector<Line> ReadAll(const QByteArray& input, qint64 chunkSize) {
-    QBuffer buffer;
-    buffer.setData(input);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadAll(buffer, chunkSize);
 }
 
 struct SplitCase {
@@ -78,9 +78,9 @@ const SplitCase SplitCases[] = {
 
 // Every case is read with chunks that cut it at every place, so a CR LF or a multi-byte
 // character split across two reads is covered.
-const qint64 ChunkSizes[] = {1, 2, 3, 5, SwipeLineReader::DefaultChunkSize};
+const std::size_t ChunkSizes[] = {1, 2, 3, 5, SwipeLineReader::DefaultChunkSize};
 
-class LineSplitting : public testing::TestWithParam<std::tuple<SplitCase, qint64>> {};
+class LineSplitting : public testing::TestWithParam<std::tuple<SplitCase, std::size_t>> {};
 
 TEST_P(LineSplitting, GivesTheLinesWithoutEndings) {
     const auto& [split, chunkSize] = GetParam();
@@ -95,8 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineSplitting,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-TEST(SwipeLineReader, LongLineAcrossManyReads) {
-    const QByteArray longLine(3 * 1024 * 1024 + 7, 'A');
+// The longest line there may be, across many reads, is read whole.
+TEST(SwipeLineReader, LongestLineAcrossManyReads) {
+    const QByteArray longLine(SwipeLineReader::DefaultMaxLineSize, 'A');
     const auto lines = ReadAll(longLine + "\r\n" + longLine + "\r", 64 * 1024);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, QString::fromLatin1(longLine));
@@ -104,30 +105,30 @@ TEST(SwipeLineReader, LongLineAcrossManyReads) {
     EXPECT_EQ(lines[1].text, QString::fromLatin1(longLine));
 }
 
-// Gives its data, then fails.
-class FailingDevice : public QIODevice {
-public:
-    explicit FailingDevice(QByteArray data) : FData(std::move(data)) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        if (FData.isEmpty()) {
-            return -1;
+// Lines longer than the limit (here 4 bytes) are given as too long, in their place and
+// counted, wherever the reads cut them, and the lines after them as usual.
+TEST(SwipeLineReader, LinesLongerThanTheLimitAreTooLong) {
+    const std::pair<QByteArray, std::vector<Line>> cases[] = {
+        {"abcd\nabcde\nxy\n", {{1, "abcd"}, {2, "(too long)"}, {3, "xy"}}},
+        {"abcdefghijklmnop\r\nxy", {{1, "(too long)"}, {2, "xy"}}},
+        {"abcdefghijkl\rxy\r", {{1, "(too long)"}, {2, "xy"}}},
+        {"xy\n\nabcdefghijklmnop", {{1, "xy"}, {3, "(too long)"}}},
+        {"abcdefgh\r\r\nabcde", {{1, "(too long)"}, {3, "(too long)"}}},
+        // Bytes, not characters: two Thai letters are six.
+        {"\xe0\xb8\x8a\xe0\xb8\xb2\n\xe0\xb8\x8a\n",
+         {{1, "(too long)"}, {2, QStringLiteral(u"ช")}}},
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input.toStdString());
+        for (const std::size_t chunkSize : ChunkSizes) {
+            SCOPED_TRACE(chunkSize);
+            EXPECT_EQ(ReadAll(input, chunkSize, 4), expected);
         }
-        const qint64 count = std::min<qint64>(maxSize, FData.size());
-        std::copy_n(FData.constData(), count, data);
-        FData.remove(0, count);
-        return count;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray FData;
-};
+}
 
 TEST(SwipeLineReader, ReadErrorKeepsCompleteLinesAndDropsTheCutOne) {
-    FailingDevice device("one\r\ntwo\rthr");
+    MemoryInput device("one\r\ntwo\rthr", true);
     SwipeLineReader reader(device, 4);
     std::u16string line;
     ASSERT_TRUE(reader.ReadLine(line));
@@ -139,9 +140,7 @@ TEST(SwipeLineReader, ReadErrorKeepsCompleteLinesAndDropsTheCutOne) {
 }
 
 TEST(SwipeLineReader, EndOfInputIsNotAFailure) {
-    QBuffer buffer;
-    buffer.setData("a\n");
-    buffer.open(QIODevice::ReadOnly);
+    MemoryInput buffer("a\n");
     SwipeLineReader reader(buffer);
     std::u16string line;
     EXPECT_TRUE(reader.ReadLine(line));
@@ -150,9 +149,7 @@ TEST(SwipeLineReader, EndOfInputIsNotAFailure) {
 }
 
 TEST(SwipeLineReader, CallsTheHookBeforeEachRead) {
-    QBuffer buffer;
-    buffer.setData("ab\ncd\n");
-    buffer.open(QIODevice::ReadOnly);
+    MemoryInput buffer("ab\ncd\n");
     SwipeLineReader reader(buffer, 3);
     int reads = 0;
     reader.SetBeforeRead([&reads] { ++reads; });
