@@ -105,9 +105,9 @@ void DecodeRun::RepairAndDecodeLine(std::string_view name, std::int64_t line) {
 
 void DecodeRun::LineNotDecoded(std::u16string_view error, std::string_view name,
                                std::int64_t line) {
-    SwipeOutcome outcome;
-    outcome.status = SwipeOutcome::Status::Error;
-    outcome.error = error;
+    TSwipeResult outcome;
+    outcome.Status = TSwipeResult::TStatus::Error;
+    outcome.Error = error;
     FAllDecoded = false;
     if (FOptions.form == OutputForm::JsonLines) {
         FJson.AppendLine(FPending, outcome, FDecoder.Reader(), false);
@@ -117,8 +117,8 @@ void DecodeRun::LineNotDecoded(std::u16string_view error, std::string_view name,
 }
 
 void DecodeRun::DecodeLine(std::u16string_view swipe, std::string_view name, std::int64_t line) {
-    const SwipeOutcome outcome = FDecoder.Decode(swipe);
-    const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
+    const TSwipeResult outcome = FDecoder.Decode(swipe);
+    const bool decoded = outcome.Status == TSwipeResult::TStatus::Decoded;
     FAllDecoded = FAllDecoded && decoded;
     std::optional<TLicenseChecks> checks;
     if (decoded && FOptions.checks) {
@@ -145,7 +145,7 @@ void DecodeRun::AppendCsvRow(const TLicenseChecks* checks) {
 }
 
 void DecodeRun::ReportFailure(std::string_view name, std::int64_t line,
-                              const SwipeOutcome& outcome) {
+                              const TSwipeResult& outcome) {
     AppendBytes(FPendingErr, "tolvik-decode: ");
     AppendBytes(FPendingErr, name);
     FPendingErr.Put(':');

@@ -75,7 +75,7 @@ private:
     // Gathers the CSV row of the decoded licence.
     void AppendCsvRow(const TLicenseChecks* checks);
     // Gathers "tolvik-decode: NAME:LINE: REASON" for a swipe that did not decode.
-    void ReportFailure(std::string_view name, std::int64_t line, const SwipeOutcome& outcome);
+    void ReportFailure(std::string_view name, std::int64_t line, const TSwipeResult& outcome);
     // Writes what was gathered for out, then for err.
     void WritePending();
 

@@ -44,17 +44,17 @@ void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& rea
     out.Put('\n');
 }
 
-void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome, ControlForm form) {
-    switch (outcome.status) {
-    case SwipeOutcome::Status::Ok:
+void AppendFailureReason(OutputBuffer& out, const TSwipeResult& outcome, ControlForm form) {
+    switch (outcome.Status) {
+    case TSwipeResult::TStatus::Decoded:
         break;
-    case SwipeOutcome::Status::Incomplete:
+    case TSwipeResult::TStatus::Incomplete:
         AppendBytes(out, "incomplete swipe: track ");
-        AppendNumber(out, outcome.missingTrack);
+        AppendNumber(out, outcome.MissingTrack);
         AppendBytes(out, " not found");
         break;
-    case SwipeOutcome::Status::Error:
-        AppendTextUtf8(out, outcome.error, form);
+    case TSwipeResult::TStatus::Error:
+        AppendTextUtf8(out, outcome.Error, form);
         break;
     }
 }

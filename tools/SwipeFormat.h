@@ -19,7 +19,7 @@ void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& rea
 
 // Appends why a swipe did not decode, in a few words, e.g. "incomplete swipe: track 3 not
 // found".
-void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome,
+void AppendFailureReason(OutputBuffer& out, const TSwipeResult& outcome,
                          ControlForm form = ControlForm::AsDecoded);
 
 // Appends text in UTF-8 in the given form; half of a surrogate pair becomes '?', as the

@@ -25,7 +25,7 @@ public:
     SwipeJsonWriter(const SwipeJsonWriter&) = delete;
     SwipeJsonWriter& operator=(const SwipeJsonWriter&) = delete;
 
-    void AppendLine(OutputBuffer& out, const SwipeOutcome& outcome,
+    void AppendLine(OutputBuffer& out, const TSwipeResult& outcome,
                     const TTolvikMagneticStripeReader& reader, bool withTracks,
                     const TLicenseChecks* checks = nullptr);
 
