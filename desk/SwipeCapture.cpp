@@ -1,9 +1,7 @@
 #include "desk/SwipeCapture.h"
 
+#include "cardreader/SwipeResult.h"
 #include "desk/LayoutGate.h"
-
-#include <optional>
-#include <string_view>
 
 namespace tolvik::desk {
 
@@ -17,11 +15,7 @@ struct TEmptyOnExit {
 
 } // namespace
 
-TSwipeCapture::TSwipeCapture() {
-    // Only a decoded licence concerns the window; OnAfterReadCard stays unassigned.
-    FReader.SetOnReadCardSuccess(
-        [this](TTolvikMagneticStripeReader&, const TDrivingLicenseInfo&) { FDecoded = true; });
-}
+TSwipeCapture::TSwipeCapture() = default;
 
 TCaptureStep TSwipeCapture::FormKeyPress(char16_t key, bool editFocused, const TLayoutGate& gate) {
     TCaptureStep step;
@@ -53,12 +47,12 @@ void TSwipeCapture::Collect(char16_t key, TCaptureStep& step) {
     if (key == u'\r') {
         const TEmptyOnExit emptyBuffer{FRawTextFromCard};
         FReader.SetRawText(FRawTextFromCard);
-        FDecoded = false;
-        if (const std::optional<std::u16string_view> error = FReader.TryProcess()) {
-            step.Error.assign(*error);
+        const TSwipeResult result = DecodeSwipe(FReader);
+        if (result.Status == TSwipeResult::TStatus::Error) {
+            step.Error.assign(result.Error);
         }
-        step.Decoded = FDecoded;
-        FLicenseShown = FLicenseShown || FDecoded;
+        step.Decoded = result.Status == TSwipeResult::TStatus::Decoded;
+        FLicenseShown = FLicenseShown || step.Decoded;
     }
 }
 

@@ -60,7 +60,6 @@ private:
 
     TTolvikMagneticStripeReader FReader;
     std::u16string FRawTextFromCard;
-    bool FDecoded = false; // set by the reader's OnReadCardSuccess during a decoding
     bool FLicenseShown = false;
 };
 
