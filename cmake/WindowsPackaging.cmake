@@ -1,7 +1,8 @@
 # What a Windows desk installs, made by the Windows build from the desktop program:
 #   build-windows/tolvik-reader-<version>-win64.zip        portable: unzip anywhere and run
 #   build-windows/tolvik-reader-<version>-win64-setup.exe  installer (NSIS, 64-bit)
-# Both hold tolvik-reader.exe (stripped), the font it loads from beside itself
+# Both hold tolvik-reader.exe and the command-line decoder tolvik-decode.exe (stripped), the
+# font the window loads from beside itself
 # (fontawesome-webfont.ttf, from Debian's fonts-font-awesome), COPYING and the font's licence
 # (FONT-LICENSE, from that package's copyright file).
 
@@ -28,18 +29,19 @@ function(tolvik_windows_dist target)
     set(nsi ${PROJECT_SOURCE_DIR}/packaging/windows/tolvik-reader.nsi)
     set(licence_script ${PROJECT_SOURCE_DIR}/packaging/windows/font-licence.py)
     set(font_copyright /usr/share/doc/fonts-font-awesome/copyright)
-    set(files ${dist}/tolvik-reader.exe ${dist}/${TOLVIK_FONT_FILE} ${dist}/COPYING
-              ${dist}/FONT-LICENSE)
+    set(files ${dist}/tolvik-reader.exe ${dist}/tolvik-decode.exe ${dist}/${TOLVIK_FONT_FILE}
+              ${dist}/COPYING ${dist}/FONT-LICENSE)
 
     add_custom_command(
         OUTPUT ${files}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${dist}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
         COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-reader.exe $<TARGET_FILE:${arg_PROGRAM}>
+        COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-decode.exe $<TARGET_FILE:tolvik-decode>
         COMMAND ${CMAKE_COMMAND} -E copy ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING ${dist}
         COMMAND ${Python3_EXECUTABLE} ${licence_script} ${font_copyright} "fonts/*"
                 ${dist}/FONT-LICENSE
-        DEPENDS ${arg_PROGRAM} ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING
+        DEPENDS ${arg_PROGRAM} tolvik-decode ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING
                 ${font_copyright} ${licence_script}
         COMMENT "Gathering ${arg_NAME}"
         VERBATIM)

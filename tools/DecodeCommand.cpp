@@ -4,9 +4,11 @@
 #include "cardreader/DecimalDigits.h"
 #include "cardreader/LocalToday.h"
 #include "cardreader/TextEncoding.h"
+#if TOLVIK_DECODE_TYPED_WITH
 #include "keymap/KeymapCompiler.h"
 #include "keymap/LayoutInverse.h"
 #include "keymap/ReaderKeyMap.h"
+#endif
 #include "regional/UserDateSeparator.h"
 #include "tools/CommandLineParser.h"
 #include "tools/DecodeRun.h"
@@ -18,7 +20,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <unistd.h>
 
 namespace tolvik {
 
@@ -143,6 +144,7 @@ ParsedCommandLine ParseDecodeCommandLine(const std::vector<std::string>& argumen
         line.dateSeparator = UserDateSeparator();
     }
     if (parser.IsSet("typed-with")) {
+#if TOLVIK_DECODE_TYPED_WITH
         try {
             const keymap::ReaderKeyMap readerKeys;
             line.typedWith = std::make_shared<const keymap::LayoutInverse>(
@@ -150,6 +152,11 @@ ParsedCommandLine ParseDecodeCommandLine(const std::vector<std::string>& argumen
         } catch (const keymap::KeymapError& error) {
             return UsageError(err, Shown(error.what()));
         }
+#else
+        // The layouts' keys come from the XKB data through libxkbcommon, which Windows lacks.
+        return UsageError(err, "--typed-with is not available on Windows: decode such lines "
+                               "with tolvik-decode on Linux");
+#endif
     }
     line.files = parser.Positional();
     if (line.files.empty()) {
@@ -234,15 +241,19 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          "layout LAYOUT (an XKB name: th, th(tis), ru, de(nodeadkeys), ...). A line with a "
          "character the layout cannot type, or types on two keys, is an error. With Caps "
          "Lock on a Latin or Cyrillic layout the letters come in the other case: when only "
-         "that reading gives a swipe's characters, it is taken."},
+         "that reading gives a swipe's characters, it is taken."
+#if !TOLVIK_DECODE_TYPED_WITH
+         " Not available on Windows."
+#endif
+        },
     };
 }
 
 int RunDecodeCommand(const std::vector<std::string>& arguments) {
     // Straight on the descriptors: output is gathered in large blocks already, and each goes
     // to the system in one write (or as few as it takes) rather than through a stream buffer.
-    const OutputChannel out(STDOUT_FILENO, "standard output");
-    const OutputChannel err(STDERR_FILENO, "standard error");
+    const OutputChannel out = OutputChannel::StandardOutput();
+    const OutputChannel err = OutputChannel::StandardError();
     try {
         const ParsedCommandLine parsed = ParseDecodeCommandLine(arguments, out, err);
         if (!parsed.line) {

@@ -54,6 +54,7 @@ DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const Outp
         FCsv.AppendHeader(FCsvLine);
         AppendBytes(FPending, FCsvLine);
     }
+#if TOLVIK_DECODE_TYPED_WITH
     // A layout that types every reader character as itself changes no line.
     if (FOptions.typedWith != nullptr) {
         FRepair.emplace(*FOptions.typedWith);
@@ -61,6 +62,7 @@ DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const Outp
             FRepair.reset();
         }
     }
+#endif
 }
 
 bool DecodeRun::DecodeInput(InputSource& input, std::string_view name) {
@@ -75,7 +77,9 @@ bool DecodeRun::DecodeInput(InputSource& input, std::string_view name) {
         } else if (!FRepair) {
             lines.Decode(bytes, FSwipe);
             DecodeLine(FSwipe, utf8Name, lines.LineNumber());
-        } else if (FRepair->RepairWellFormed(bytes, FRepaired)) {
+        }
+#if TOLVIK_DECODE_TYPED_WITH
+        else if (FRepair->RepairWellFormed(bytes, FRepaired)) {
             DecodeLine(FRepaired, utf8Name, lines.LineNumber());
         } else {
             // Anything unusual takes the exact path: decoded as ReadLine does, then repaired
@@ -83,6 +87,7 @@ bool DecodeRun::DecodeInput(InputSource& input, std::string_view name) {
             lines.Decode(bytes, FSwipe);
             RepairAndDecodeLine(utf8Name, lines.LineNumber());
         }
+#endif
         if (FPending.GetSize() >= WriteBlockSize || FPendingErr.GetSize() >= WriteBlockSize) {
             WritePending();
         }
@@ -95,6 +100,7 @@ bool DecodeRun::DecodeInput(InputSource& input, std::string_view name) {
     return true;
 }
 
+#if TOLVIK_DECODE_TYPED_WITH
 void DecodeRun::RepairAndDecodeLine(std::string_view name, std::int64_t line) {
     if (FRepair->Repair(FSwipe, FRepaired, FRepairError)) {
         DecodeLine(FRepaired, name, line);
@@ -102,6 +108,7 @@ void DecodeRun::RepairAndDecodeLine(std::string_view name, std::int64_t line) {
     }
     LineNotDecoded(FRepairError, name, line);
 }
+#endif
 
 void DecodeRun::LineNotDecoded(std::u16string_view error, std::string_view name,
                                std::int64_t line) {

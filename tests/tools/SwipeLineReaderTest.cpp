@@ -1,8 +1,8 @@
 #include "tools/SwipeLineReader.h"
 
+#include "cardreader/TextEncoding.h"
 #include "tests/tools/MemoryInput.h"
 
-#include <QString>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -13,67 +13,66 @@ namespace {
 
 struct Line {
     std::int64_t number;
-    QString text;
+    std::u16string text;
     friend bool operator==(const Line&, const Line&) = default;
 };
 
 void PrintTo(const Line& line, std::ostream* os) {
-    *os << line.number << ":\"" << line.text.toStdString() << '"';
+    *os << line.number << ":\"" << ToUtf8(line.text) << '"';
 }
 
 // A line too long is shown as "(too long)".
-std::vector<Line> ReadAll(const QByteArray& input, std::size_t chunkSize,
+std::vector<Line> ReadAll(const std::string& input, std::size_t chunkSize,
                           std::size_t maxLineSize = SwipeLineReader::DefaultMaxLineSize) {
-    MemoryInput memory(std::string_view(input.constData(), std::size_t(input.size())));
+    MemoryInput memory(input);
     SwipeLineReader reader(memory, chunkSize, maxLineSize);
     std::vector<Line> lines;
     std::u16string text;
     while (reader.ReadLine(text)) {
-        lines.push_back({reader.LineNumber(), reader.LineTooLong()
-                                                  ? QStringLiteral("(too long)")
-                                                  : QString::fromStdU16String(text)});
+        lines.push_back(
+            {reader.LineNumber(), reader.LineTooLong() ? std::u16string(u"(too long)") : text});
     }
     return lines;
 }
 
 struct SplitCase {
     const char* name;
-    QByteArray input;
+    std::string input;
     std::vector<Line> lines;
 };
 
-const QString Replacement(QChar(0xFFFD));
+const std::u16string Replacement = u"\uFFFD";
 
 void PrintTo(const SplitCase& split, std::ostream* os) {
     *os << split.name;
 }
 
 const SplitCase SplitCases[] = {
-    {"LineFeeds", "a\nbc\n", {{1, "a"}, {2, "bc"}}},
-    {"CarriageReturnLineFeeds", "a\r\nbc\r\n", {{1, "a"}, {2, "bc"}}},
-    {"LoneCarriageReturns", "a\rbc\r", {{1, "a"}, {2, "bc"}}},
-    {"MixedEndings", "a\rb\r\nc\nd", {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}},
-    {"CarriageReturnThenCarriageReturnLineFeed", "a\r\r\nb", {{1, "a"}, {3, "b"}}},
-    {"LineFeedThenCarriageReturn", "a\n\rb", {{1, "a"}, {3, "b"}}},
-    {"EmptyLinesSkippedButCounted", "\n\r\n\r\n\rx\n\n", {{5, "x"}}},
-    {"LastLineWithoutEnding", "a\nlast", {{1, "a"}, {2, "last"}}},
+    {"LineFeeds", "a\nbc\n", {{1, u"a"}, {2, u"bc"}}},
+    {"CarriageReturnLineFeeds", "a\r\nbc\r\n", {{1, u"a"}, {2, u"bc"}}},
+    {"LoneCarriageReturns", "a\rbc\r", {{1, u"a"}, {2, u"bc"}}},
+    {"MixedEndings", "a\rb\r\nc\nd", {{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}}},
+    {"CarriageReturnThenCarriageReturnLineFeed", "a\r\r\nb", {{1, u"a"}, {3, u"b"}}},
+    {"LineFeedThenCarriageReturn", "a\n\rb", {{1, u"a"}, {3, u"b"}}},
+    {"EmptyLinesSkippedButCounted", "\n\r\n\r\n\rx\n\n", {{5, u"x"}}},
+    {"LastLineWithoutEnding", "a\nlast", {{1, u"a"}, {2, u"last"}}},
     {"EmptyInput", "", {}},
     {"OnlyLineEnds", "\r\n\n\r", {}},
-    {"BlankLineIsNotEmpty", " \n", {{1, " "}}},
-    {"Thai", "\xe0\xb8\x8a\xe0\xb8\xb2\xe0\xb8\xa2\n", {{1, QStringLiteral(u"ชาย")}}},
-    {"InvalidByte", "x\xffy\n", {{1, "x" + Replacement + "y"}}},
+    {"BlankLineIsNotEmpty", " \n", {{1, u" "}}},
+    {"Thai", "\xe0\xb8\x8a\xe0\xb8\xb2\xe0\xb8\xa2\n", {{1, u"ชาย"}}},
+    {"InvalidByte", "x\xffy\n", {{1, u"x" + Replacement + u"y"}}},
     // Qt's decoder replaces each byte of a cut-short sequence.
-    {"TruncatedSequenceAtEnd", "ab\xe0\xb8", {{1, "ab" + Replacement + Replacement}}},
-    {"TruncatedSequenceBeforeLineEnd", "\xe0\xb8\nz", {{1, Replacement + Replacement}, {2, "z"}}},
-    {"Nul", QByteArray("a\0b\n", 4), {{1, QString("a") + QChar(0) + "b"}}},
+    {"TruncatedSequenceAtEnd", "ab\xe0\xb8", {{1, u"ab" + Replacement + Replacement}}},
+    {"TruncatedSequenceBeforeLineEnd", "\xe0\xb8\nz", {{1, Replacement + Replacement}, {2, u"z"}}},
+    {"Nul", std::string("a\0b\n", 4), {{1, std::u16string(u"a\0b", 3)}}},
     // As QString::fromUtf8: a byte order mark is dropped at a line's start, kept elsewhere.
     {"ByteOrderMarks",
      "\xef\xbb\xbfx\n\xef\xbb\xbf\ny\xef\xbb\xbf\n",
-     {{1, "x"}, {2, ""}, {3, "y" + QString(QChar(0xFEFF))}}},
+     {{1, u"x"}, {2, u""}, {3, u"y\uFEFF"}}},
     // A line after a cut-short sequence starts afresh.
     {"TruncatedSequenceThenThai",
      "\xe0\xb8\n\xb2\n\xe0\xb8\xb2\n",
-     {{1, Replacement + Replacement}, {2, Replacement}, {3, QStringLiteral(u"า")}}},
+     {{1, Replacement + Replacement}, {2, Replacement}, {3, u"า"}}},
 };
 
 // Every case is read with chunks that cut it at every place, so a CR LF or a multi-byte
@@ -97,29 +96,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineSplitting,
 
 // The longest line there may be, across many reads, is read whole.
 TEST(SwipeLineReader, LongestLineAcrossManyReads) {
-    const QByteArray longLine(SwipeLineReader::DefaultMaxLineSize, 'A');
+    const std::string longLine(SwipeLineReader::DefaultMaxLineSize, 'A');
     const auto lines = ReadAll(longLine + "\r\n" + longLine + "\r", 64 * 1024);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, QString::fromLatin1(longLine));
+    EXPECT_EQ(lines[0].text, std::u16string(longLine.begin(), longLine.end()));
     EXPECT_EQ(lines[1].number, 2);
-    EXPECT_EQ(lines[1].text, QString::fromLatin1(longLine));
+    EXPECT_EQ(lines[1].text, std::u16string(longLine.begin(), longLine.end()));
 }
 
 // Lines longer than the limit (here 4 bytes) are given as too long, in their place and
 // counted, wherever the reads cut them, and the lines after them as usual.
 TEST(SwipeLineReader, LinesLongerThanTheLimitAreTooLong) {
-    const std::pair<QByteArray, std::vector<Line>> cases[] = {
-        {"abcd\nabcde\nxy\n", {{1, "abcd"}, {2, "(too long)"}, {3, "xy"}}},
-        {"abcdefghijklmnop\r\nxy", {{1, "(too long)"}, {2, "xy"}}},
-        {"abcdefghijkl\rxy\r", {{1, "(too long)"}, {2, "xy"}}},
-        {"xy\n\nabcdefghijklmnop", {{1, "xy"}, {3, "(too long)"}}},
-        {"abcdefgh\r\r\nabcde", {{1, "(too long)"}, {3, "(too long)"}}},
+    const std::pair<std::string, std::vector<Line>> cases[] = {
+        {"abcd\nabcde\nxy\n", {{1, u"abcd"}, {2, u"(too long)"}, {3, u"xy"}}},
+        {"abcdefghijklmnop\r\nxy", {{1, u"(too long)"}, {2, u"xy"}}},
+        {"abcdefghijkl\rxy\r", {{1, u"(too long)"}, {2, u"xy"}}},
+        {"xy\n\nabcdefghijklmnop", {{1, u"xy"}, {3, u"(too long)"}}},
+        {"abcdefgh\r\r\nabcde", {{1, u"(too long)"}, {3, u"(too long)"}}},
         // Bytes, not characters: two Thai letters are six.
-        {"\xe0\xb8\x8a\xe0\xb8\xb2\n\xe0\xb8\x8a\n",
-         {{1, "(too long)"}, {2, QStringLiteral(u"ช")}}},
+        {"\xe0\xb8\x8a\xe0\xb8\xb2\n\xe0\xb8\x8a\n", {{1, u"(too long)"}, {2, u"ช"}}},
     };
     for (const auto& [input, expected] : cases) {
-        SCOPED_TRACE(input.toStdString());
+        SCOPED_TRACE(input);
         for (const std::size_t chunkSize : ChunkSizes) {
             SCOPED_TRACE(chunkSize);
             EXPECT_EQ(ReadAll(input, chunkSize, 4), expected);

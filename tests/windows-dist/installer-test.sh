@@ -28,9 +28,9 @@ fail() {
 
 product="Tolvik Thai Driving License Reader"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader'
-installed=(tolvik-reader.exe fontawesome-webfont.ttf COPYING FONT-LICENSE)
+installed=(tolvik-reader.exe tolvik-decode.exe fontawesome-webfont.ttf COPYING FONT-LICENSE)
 
-# The zip: the program, its font and both licences, nothing else.
+# The zip: the programs, the font and both licences, nothing else.
 want=$(printf '%s\n' "${installed[@]}" | sort)
 got=$(unzip -Z1 "$zip" | sort)
 [ "$got" = "$want" ] || fail "the zip holds ${got//$'\n'/ }, not ${want//$'\n'/ }"
@@ -108,4 +108,18 @@ WINEPREFIX=$prefix wineserver -w
 if wine_run reg query "$key" >/dev/null 2>&1; then
     fail "the uninstaller left the key $key"
 fi
-echo "PASS: the zip, the silent install, the program's start and end, and the silent uninstall"
+# The folder on the system PATH only when chosen (/ADDTOPATH), and off it again after the
+# uninstall; the decoder then runs by its name alone.
+environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+system_path() { wine_run reg query "$environment" /v Path | tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//p'; }
+before=$(system_path)
+[[ "$before" != *"$windows_folder"* ]] || fail "the folder is on PATH without /ADDTOPATH"
+echo "Silent install onto PATH"
+wine_run "$setup" /S /ADDTOPATH || fail "the installer with /ADDTOPATH ended with status $?"
+[[ "$(system_path)" == *";$windows_folder" ]] || fail "/ADDTOPATH left PATH $(system_path)"
+[ "$(wine_run cmd /c tolvik-decode --version | tr -d '\r')" = "tolvik-decode $version" ] ||
+    fail "tolvik-decode is not found by its name on PATH"
+wine_run "$windows_folder\\uninstall.exe" /S || fail "the uninstaller ended with status $?"
+WINEPREFIX=$prefix wineserver -w
+[ "$(system_path)" = "$before" ] || fail "the uninstaller left PATH $(system_path)"
+echo "PASS: the zip, the silent install, the program's start and end, the silent uninstall, PATH"
