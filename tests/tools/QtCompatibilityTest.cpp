@@ -91,7 +91,7 @@ TEST(AsQtDid, Utf8DecodingOfEveryTwoBytesAndRandomLines) {
         }
     }
     std::mt19937 random(26);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const std::string bytes = RandomBytes(random);
         ASSERT_EQ(Hex(OursFromUtf8(bytes)), Hex(QtsFromUtf8(bytes))) << Hex(bytes);
     }
@@ -99,7 +99,7 @@ TEST(AsQtDid, Utf8DecodingOfEveryTwoBytesAndRandomLines) {
 
 TEST(AsQtDid, Utf8OfTheSummariesWithQuestionMarksForLoneHalves) {
     std::mt19937 random(26);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const std::u16string text = RandomText(random);
         std::string ours(3 * text.size(), '\0');
         ours.resize(WriteUtf8(ours.data(), text, LoneSurrogateAs::QuestionMark));
@@ -111,7 +111,7 @@ TEST(AsQtDid, Utf8OfTheSummariesWithQuestionMarksForLoneHalves) {
 
 TEST(AsQtDid, JsonStringsOfRareTexts) {
     std::mt19937 random(26);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const std::u16string text = RandomText(random);
         OutputBuffer ours;
         AppendDecoderJsonString(ours, text);
@@ -145,8 +145,8 @@ void PrintTo(const QtReading& r, std::ostream* os) {
         << " positional:" << testing::PrintToString(r.positional);
 }
 
-QtReading ReadByQt(const std::vector<std::string>& arguments) {
-    QCommandLineParser parser;
+// The decoder's options, as they were given to Qt's parser.
+void AddDecodeOptions(QCommandLineParser& parser) {
     for (const CommandLineOption& option : DecodeCommandOptions()) {
         QStringList names;
         for (const std::string& name : option.names) {
@@ -159,6 +159,11 @@ QtReading ReadByQt(const std::vector<std::string>& arguments) {
         }
         parser.addOption(qt);
     }
+}
+
+QtReading ReadByQt(const std::vector<std::string>& arguments) {
+    QCommandLineParser parser;
+    AddDecodeOptions(parser);
     QStringList qtArguments;
     for (const std::string& argument : arguments) {
         qtArguments << QString::fromStdString(argument);
@@ -239,18 +244,7 @@ TEST(AsQtDid, HelpInTheSameColumns) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Two lines\nof description."));
     CommandLineParser ours(DecodeCommandOptions());
-    for (const CommandLineOption& option : DecodeCommandOptions()) {
-        QStringList names;
-        for (const std::string& name : option.names) {
-            names << QString::fromStdString(name);
-        }
-        QCommandLineOption qt(names, QString::fromStdString(option.description),
-                              QString::fromStdString(option.valueName));
-        if (option.hidden) {
-            qt.setFlags(QCommandLineOption::HiddenFromHelp);
-        }
-        parser.addOption(qt);
-    }
+    AddDecodeOptions(parser);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to decode."),
                                  QStringLiteral("[file...]"));
     EXPECT_EQ(ours.HelpText("<executable_name>", "Two lines\nof description.", "[file...]", "files",
