@@ -17,7 +17,7 @@ std::future<keymap::ReaderKeyMap> TAnyLayoutCapture::CompileReaderKeys() {
 }
 
 std::unique_ptr<TAnyLayoutCapture>
-TAnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKeys,
+TAnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerKeys, bool anyLayout,
                          QString& message) {
     std::unique_ptr<TAnyLayoutCapture> capture;
     try {
@@ -37,7 +37,11 @@ TAnyLayoutCapture::Start(TForm2& form, std::future<keymap::ReaderKeyMap> readerK
                       .arg(QGuiApplication::platformName());
         return nullptr;
     }
-    form.EnableAnyLayout(capture->FReaderKeys);
+    if (anyLayout) {
+        form.EnableAnyLayout(capture->FReaderKeys);
+    } else {
+        form.SetUsLayout(capture->FReaderKeys);
+    }
     return capture;
 }
 

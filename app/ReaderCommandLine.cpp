@@ -29,8 +29,20 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     const QCommandLineOption copyOnReadOption(
         QStringLiteral("copy-on-read"),
         Tr("Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) "
-           "does: one spreadsheet row of the eight boxes, with HTML and JSON beside it."));
+           "does: one spreadsheet row of the eight boxes, with HTML and JSON beside it. A "
+           "text that a spreadsheet would take for a formula goes in after an apostrophe "
+           "('=1+2 JOHN DOE)."));
     parser.addOption(copyOnReadOption);
+    const QCommandLineOption readerOption(
+        QStringLiteral("reader"),
+        Tr("(Linux) Read the card reader's own device, whichever program has the keyboard "
+           "focus, and hold it, so that its keys reach no other program: a swipe fills the "
+           "boxes (and with --copy-on-read the clipboard) while the desk's own system stays "
+           "in front. DEVICE: an event node (/dev/input/event5), a link in /dev/input/by-id/, "
+           "or the USB id VVVV:PPPP. Typing into the window works as before. See "
+           "tolvik-decode --list-readers and --allow-reader."),
+        QStringLiteral("DEVICE"));
+    parser.addOption(readerOption);
 
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "tolvik-reader: %s (ignored)\n", qPrintable(parser.errorText()));
@@ -44,6 +56,7 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     TReaderCommandLine line;
     line.AnyLayout = parser.isSet(anyLayoutOption);
     line.CopyOnRead = parser.isSet(copyOnReadOption);
+    line.ReaderDevice = parser.value(readerOption);
     return line;
 }
 

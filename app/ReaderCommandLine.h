@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace tolvik::app {
@@ -9,6 +10,7 @@ namespace tolvik::app {
 struct TReaderCommandLine {
     bool AnyLayout = false;  // --any-layout
     bool CopyOnRead = false; // --copy-on-read
+    QString ReaderDevice;    // --reader DEVICE; empty for none
 };
 
 // Parses the arguments (program name first). --help and --version print and end the

@@ -3,6 +3,7 @@
 #include "app/BuildInfo.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <exception>
 
 // The resources live in a static library: nothing would pull them into the program unless
@@ -34,9 +35,13 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::ShowException(const QString& message) {
+    const QPointer<QWidget> owner = activeWindow();
     QMessageBox box(QMessageBox::Critical, QStringLiteral(TOLVIK_PRODUCT_NAME), message,
-                    QMessageBox::Ok, activeWindow());
+                    QMessageBox::Ok, owner);
     box.exec();
+    if (owner != nullptr) {
+        owner->activateWindow();
+    }
 }
 
 } // namespace tolvik::app

@@ -14,7 +14,8 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Shows the error box for an exception's text.
+    // Shows the error box for an exception's text. When it closes, the window that was
+    // active gets the keyboard back, also with no window manager to hand it back (a kiosk).
     static void ShowException(const QString& message);
 };
 

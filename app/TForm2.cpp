@@ -9,6 +9,7 @@
 #include "cardreader/LicenseChecks.h"
 #include "cardreader/LocalToday.h"
 #include "desk/LicenseCopy.h"
+#include "desk/UsTyping.h"
 #include "records/LicenseJson.h"
 #include "ui_TForm2.h"
 
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
@@ -24,6 +26,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace tolvik::app {
 
@@ -91,12 +94,18 @@ TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
     FCopiedNote->setFont(QApplication::font());
     FCopiedNote->hide();
     ui->StatusBar1->addWidget(FCopiedNote);
+    // Says that the last swipe was not read, in the note's place until the next swipe.
+    FSwipeNote = new QLabel(ui->StatusBar1);
+    FSwipeNote->setObjectName(QStringLiteral("StatusBar1SwipeNote"));
+    FSwipeNote->setFont(QApplication::font());
+    FSwipeNote->hide();
+    ui->StatusBar1->addWidget(FSwipeNote);
     FCopiedNoteTimer = new QTimer(this);
     FCopiedNoteTimer->setSingleShot(true);
     FCopiedNoteTimer->setInterval(CopiedNoteMs);
     connect(FCopiedNoteTimer, &QTimer::timeout, this, [this] {
         FCopiedNote->hide();
-        FNote->show();
+        FNote->setVisible(FSwipeNote->isHidden());
     });
     SetUpAnchors();
 
@@ -272,7 +281,7 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 
 void TForm2::FormCreate() {
     // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
-    FGate.SetLanguage(KeyboardLanguageName(QString()).toStdU16String());
+    FGate.SetLanguage(KeyboardLanguageName(QString()).toStdU16String(), ActiveLayoutTypesAsUs());
     ShowIndicator();
 }
 
@@ -282,15 +291,47 @@ void TForm2::ShowIndicator() {
 }
 
 void TForm2::EnableAnyLayout(const desk::TReaderKeyTable& readerKeys) {
+    FAnyLayout = true;
+    SetUsLayout(readerKeys);
+}
+
+void TForm2::SetUsLayout(const desk::TReaderKeyTable& readerKeys) {
+    FUsLayout = &readerKeys;
     FReaderKeys.emplace(readerKeys);
+    // The layout was judged without the US keys at start-up.
+    FGate.SetLanguage(KeyboardLanguageName(QString()).toStdU16String(), ActiveLayoutTypesAsUs());
+    ShowIndicator();
+}
+
+bool TForm2::ActiveLayoutTypesAsUs() const {
+    if (FUsLayout == nullptr || !FKeyboardLayout.KnowsKeys()) {
+        return true;
+    }
+    return desk::TypesAsUs(*FUsLayout, [this](uint32_t evdevCode, bool shift) {
+        const platform::TypedKey typed = FKeyboardLayout.ActiveLayoutKey(evdevCode, shift);
+        return desk::TTypedKey{typed.character, typed.dead};
+    });
 }
 
 bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const {
     // Control, Mod1 (Alt) and Mod4 (Super): shortcuts and accelerators, never a reader's.
     constexpr uint16_t Shortcuts = 0x04 | 0x08 | 0x40;
+    constexpr uint16_t ShiftMask = 0x01;
+    if (!FReaderKeys || (xState & Shortcuts) != 0 || xKeyCode < EvdevToX ||
+        !FReaderKeys->IsReaderKey(xKeyCode - EvdevToX)) {
+        return false;
+    }
+    // The next card typed at the error box: its "%" and every key after it up to its Enter,
+    // wherever the focus is (the box may not have it yet, and the window it blocks drops keys).
+    if (FReadAfterErrorBox) {
+        return true;
+    }
+    if (FErrorBoxOpen) {
+        const char32_t c = FUsLayout->Characters[xKeyCode - EvdevToX][(xState & ShiftMask) ? 1 : 0];
+        return c < 0x10000 && desk::TSwipeCapture::ClosesErrorBox(static_cast<char16_t>(c));
+    }
     auto* edit = qobject_cast<QLineEdit*>(focusObject);
-    return FReaderKeys && edit != nullptr && edit->window() == this && (xState & Shortcuts) == 0 &&
-           xKeyCode >= EvdevToX && FReaderKeys->IsReaderKey(xKeyCode - EvdevToX);
+    return ReadsKeyCodes() && edit != nullptr && edit->window() == this;
 }
 
 QObject* TForm2::RawKeyReceiver() const {
@@ -301,9 +342,23 @@ void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
     if (!FReaderKeys || xKeyCode < EvdevToX) {
         return;
     }
-    const char16_t key = FReaderKeys->Key(xKeyCode - EvdevToX, press);
+    char16_t key = 0;
+    if (FErrorBoxOpen && !FReadAfterErrorBox) {
+        // Taken as the "%" of the next card (its Shift was the keyboard's, not read here).
+        if (!press) {
+            return;
+        }
+        FReadAfterErrorBox = true;
+        CloseErrorBox();
+        key = u'%';
+    } else {
+        key = FReaderKeys->Key(xKeyCode - EvdevToX, press);
+    }
     if (key == 0) {
         return;
+    }
+    if (key == u'\r') {
+        FReadAfterErrorBox = false;
     }
     // The key was read while an edit box had the focus: it is the capture's, wherever the
     // focus is now. The layout's character shows in the box that has the focus now, if any.
@@ -313,6 +368,25 @@ void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
     if (!step.Swallow && key != u'\r' && edit != nullptr && edit->window() == this) {
         edit->insert(QString(QChar(key)));
     }
+}
+
+void TForm2::DeviceSwipe(std::u16string_view swipe) {
+    for (const char16_t key : swipe) {
+        ShowCaptureStep(FCapture.ReaderKeyPress(key, FGate));
+    }
+    ShowCaptureStep(FCapture.ReaderKeyPress(u'\r', FGate));
+    // Nothing where the window is the active one.
+    QApplication::alert(this);
+}
+
+void TForm2::ShowReaderConnected(bool connected) {
+    if (FReaderNote == nullptr) {
+        FReaderNote = new QLabel(ui->StatusBar1);
+        FReaderNote->setObjectName(QStringLiteral("StatusBar1ReaderNote"));
+        FReaderNote->setFont(QApplication::font());
+        ui->StatusBar1->addPermanentWidget(FReaderNote);
+    }
+    FReaderNote->setText(Str(connected ? ReaderConnectedText : ReaderNotConnectedText));
 }
 
 std::optional<bool> TForm2::ReaderKeyEvent(const QKeyEvent& event) {
@@ -345,7 +419,14 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const bool keyRelease = event->type() == QEvent::KeyRelease;
-    if (event->type() != QEvent::KeyPress && !(keyRelease && FReaderKeys)) {
+    if (event->type() == QEvent::KeyPress && FErrorBoxOpen && PercentAtErrorBox(watched, event)) {
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && FTypingPastErrorBox &&
+        TypedPastErrorBox(watched, event)) {
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress && !(keyRelease && ReadsKeyCodes())) {
         return false;
     }
     // Only the window's own focused control: key events that travel on to the parents, and
@@ -355,13 +436,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-    if (FReaderKeys && qobject_cast<QLineEdit*>(widget) != nullptr) {
+    if (ReadsKeyCodes() && qobject_cast<QLineEdit*>(widget) != nullptr) {
         if (const std::optional<bool> consumed = ReaderKeyEvent(*keyEvent)) {
             return *consumed;
         }
     }
     // A Shift released on a button: the reader's Shift goes with it.
-    if (FReaderKeys && keyRelease && keyEvent->nativeScanCode() >= EvdevToX &&
+    if (ReadsKeyCodes() && keyRelease && keyEvent->nativeScanCode() >= EvdevToX &&
         FReaderKeys->IsShiftKey(keyEvent->nativeScanCode() - EvdevToX)) {
         FReaderKeys->Key(keyEvent->nativeScanCode() - EvdevToX, false);
     }
@@ -398,19 +479,128 @@ void TForm2::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
 void TForm2::ShowCaptureStep(const desk::TCaptureStep& step) {
     if (step.ClearFields) {
         ClearFields();
+        FNextCardBegun = FNextCardBegun || FErrorPending;
     }
     if (step.Decoded) {
         TolvikMagneticStripeReader1ReadCardSuccess(FCapture.TolvikMagneticStripeReader1(),
                                                    FCapture.License());
     }
+    if (step.NotRead) {
+        ShowNotRead(step);
+    }
     ui->Button2->setEnabled(FCapture.LicenseShown());
+    ShowSwipeNote();
     if (step.Decoded && FCopyOnRead) {
         CopyLicense();
     }
     if (!step.Error.empty()) {
-        // The application's error report, as for any error of a handler.
-        TApplication::ShowException(Str(step.Error));
+        ShowCaptureError(step.Error);
     }
+}
+
+void TForm2::ShowCaptureError(const std::u16string& error) {
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    // Keys already read from the X server (a reader typing the next card at once) reach the
+    // window first: once the box is open the window would drop them. A "%" among them is the
+    // next card, which closes the box before it opens.
+    const bool nested = std::exchange(FErrorPending, true);
+    FNextCardBegun = false;
+    QCoreApplication::processEvents();
+    FErrorPending = nested;
+    if (std::exchange(FNextCardBegun, false)) {
+        return;
+    }
+    FErrorBoxOpen = true;
+    FPercentAtErrorBox = false;
+    // The application's error report, as for any error of a handler.
+    TApplication::ShowException(Str(error));
+    FErrorBoxOpen = false;
+    TakeKeyboardBack(box);
+    if (std::exchange(FPercentAtErrorBox, false) && box != nullptr) {
+        // The next card's first key, as if typed into the box; its other keys follow.
+        FTypingPastErrorBox = true;
+        TypeInto(box, u'%');
+    }
+}
+
+void TForm2::TypeInto(QLineEdit* box, char16_t key) {
+    FormKeyPress(box, key);
+    if (key != 0 && key != u'\r') {
+        box->insert(QString(QChar(key)));
+    }
+}
+
+bool TForm2::TypedPastErrorBox(QObject* watched, QEvent* event) {
+    // Keys the X server sent to the box before it closed reach its hidden widgets: they are
+    // the next card's, typed into the window's box, up to the card's Enter.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
+    if (widget == nullptr || qobject_cast<QMessageBox*>(widget->window()) == nullptr ||
+        widget->window()->isVisible() || box == nullptr) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const QString text = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                             ? QStringLiteral("\r")
+                             : key->text();
+    for (const QChar c : text) {
+        TypeInto(box, c.unicode());
+        FTypingPastErrorBox = FTypingPastErrorBox && c != u'\r';
+    }
+    return true;
+}
+
+bool TForm2::PercentAtErrorBox(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (box == nullptr || widget == nullptr || widget->window() != box || key->text().size() != 1 ||
+        !desk::TSwipeCapture::ClosesErrorBox(key->text().front().unicode())) {
+        return false;
+    }
+    FPercentAtErrorBox = true;
+    CloseErrorBox();
+    return true;
+}
+
+void TForm2::CloseErrorBox() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box->done(QMessageBox::Ok);
+    }
+}
+
+void TForm2::TakeKeyboardBack(QLineEdit* box) {
+    // With no window manager nothing else hands the keyboard back: the window asks for it
+    // itself, as at start-up.
+    activateWindow();
+    if (box != nullptr && box->window() == this) {
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm2::ShowNotRead(const desk::TCaptureStep& step) {
+    auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ClearFields();
+    if (focused != nullptr && focused->window() == this) {
+        focused->setText(Str(step.Typed));
+    }
+}
+
+void TForm2::ShowSwipeNote() {
+    const QString note = Str(FCapture.Note());
+    if (note == FSwipeNote->text() && FSwipeNote->isVisible() == !note.isEmpty()) {
+        return;
+    }
+    FSwipeNote->setText(note);
+    FSwipeNote->setAccessibleName(note);
+    if (!note.isEmpty()) {
+        // It replaces a word on a copy: what is shown now is no licence.
+        FCopiedNoteTimer->stop();
+        FCopiedNote->hide();
+        FNote->hide();
+    }
+    FSwipeNote->setVisible(!note.isEmpty());
+    FNote->setVisible(note.isEmpty() && FCopiedNote->isHidden());
 }
 
 TDate TForm2::ReferenceDate() const {
@@ -512,7 +702,12 @@ void TForm2::InputLanguageChanged() {
         QCoreApplication::sendEvent(active, &focusIn);
     }
     const QString layoutId = FKeyboardLayout.ActiveLayoutId();
-    const bool thai = FGate.LanguageChanged(KeyboardLanguageName(layoutId).toStdU16String());
+    const bool thai = FGate.LanguageChanged(KeyboardLanguageName(layoutId).toStdU16String(),
+                                            ActiveLayoutTypesAsUs());
+    // Shift held under the old layout's reading is the keyboard's own now, or gone.
+    if (FReaderKeys) {
+        FReaderKeys->ReleaseShift();
+    }
     ShowIndicator();
     if (thai) {
         ShowLayoutWarning();
@@ -545,9 +740,11 @@ void TForm2::Button3Click() {
     }
     TfrmAbout* dialog = frmAbout;
     dialog->CenterOver(this);
+    auto* box = qobject_cast<QLineEdit*>(focusWidget());
     dialog->exec();
     dialog->close();
     frmAbout = nullptr;
+    TakeKeyboardBack(box);
     // A closed dialog is never shown again; one the window made itself goes right away.
     if (created) {
         dialog->deleteLater();

@@ -76,6 +76,8 @@ public:
     // Copy: the licence shown to the clipboard; enabled while a licence is shown.
     QPushButton* Button2() const;
     QStatusBar* StatusBar1() const;
+    // The status bar's word that the last swipe was not read, while it shows.
+    QLabel* StatusBar1SwipeNote() const { return FSwipeNote; }
     // The status bar's word that a licence was copied, while it shows.
     QLabel* StatusBar1CopiedNote() const;
     // The edit box of a licence item, and the label beside it that shows the item's check
@@ -99,7 +101,13 @@ public:
     // Reads the reader's keys from their X key codes from now on; the table must outlive the
     // window.
     void EnableAnyLayout(const desk::TReaderKeyTable& readerKeys);
-    bool AnyLayout() const { return FReaderKeys.has_value(); }
+    bool AnyLayout() const { return FAnyLayout; }
+    // The US layout's keys, without --any-layout: the gate asks whether the active layout types
+    // as the US one does, and an English layout that does not (US International's dead keys)
+    // is read by key code. The table must outlive the window.
+    void SetUsLayout(const desk::TReaderKeyTable& readerKeys);
+    // The reader's keys are read by their key codes now.
+    bool ReadsKeyCodes() const { return FReaderKeys && (FAnyLayout || FGate.ReadsKeyCodes()); }
 
     // Whether a raw X key belongs to the capture: a reader's key or a Shift key, pressed
     // without Control, Alt or Super while one of the window's edit boxes has the focus.
@@ -117,6 +125,17 @@ public:
     void SetCopyOnRead(bool copyOnRead) { FCopyOnRead = copyOnRead; }
     // How long the status bar says what was copied.
     static constexpr int CopiedNoteMs = 4000;
+
+    // A whole swipe from the card reader's own device (--reader), read whichever program has
+    // the focus: captured as the reader's keys are, whatever the layout, and shown as a swipe
+    // typed into the window is. The window does not take the focus from the program in
+    // front (the clerk pastes there); it asks for attention where it is not the active one.
+    void DeviceSwipe(std::u16string_view swipe);
+    // The status bar says whether the reader's device is connected (shown from the first call).
+    void ShowReaderConnected(bool connected);
+    QLabel* StatusBar1ReaderNote() const { return FReaderNote; }
+    static constexpr const char16_t* ReaderConnectedText = u"Card reader connected";
+    static constexpr const char16_t* ReaderNotConnectedText = u"Card reader not connected";
 
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
@@ -137,6 +156,23 @@ private:
     void FormKeyPress(QObject* Sender, char16_t& Key);
     // Shows what the capture said: the boxes cleared, a decoded licence, the error box.
     void ShowCaptureStep(const desk::TCaptureStep& step);
+    // The error box of an impossible card; a "%" typed at it is the next card's first key.
+    void ShowCaptureError(const std::u16string& error);
+    // A "%" typed at the error box (watched, event: a key press) closes it: true.
+    bool PercentAtErrorBox(QObject* watched, QEvent* event);
+    void CloseErrorBox();
+    // A key typed at the error box after the "%" that closed it: true when it was the window's.
+    bool TypedPastErrorBox(QObject* watched, QEvent* event);
+    // A character as typed into the window's box: captured, and shown unless swallowed.
+    void TypeInto(QLineEdit* box, char16_t key);
+    // After a dialog: the window takes the keyboard back into the box that had it.
+    void TakeKeyboardBack(QLineEdit* box);
+    // A swipe not read: the boxes emptied but for what it typed into the focused one.
+    void ShowNotRead(const desk::TCaptureStep& step);
+    // The capture's note on the last swipe in the status bar, or the program's own note.
+    void ShowSwipeNote();
+    // Whether the active layout types what a reader sends as the US layout does.
+    bool ActiveLayoutTypesAsUs() const;
     // A key event of an edit box read as a reader's key: true to consume it, false to let it
     // pass, nothing when it is no reader key (it is then typed as before).
     std::optional<bool> ReaderKeyEvent(const QKeyEvent& event);
@@ -173,6 +209,19 @@ private:
     desk::TSwipeCapture FCapture;
     desk::TLayoutGate FGate;
     std::optional<desk::TReaderKeys> FReaderKeys;
+    const desk::TReaderKeyTable* FUsLayout = nullptr;
+    bool FAnyLayout = false;
+    // The error box of a swipe is open; a "%" typed at it closed it.
+    bool FErrorBoxOpen = false;
+    bool FPercentAtErrorBox = false;
+    // Raw keys: the next card's "%" was read at the error box; its keys up to its Enter are
+    // the capture's.
+    bool FReadAfterErrorBox = false;
+    // Typed keys that reached the closed error box are the next card's, up to its Enter.
+    bool FTypingPastErrorBox = false;
+    // An impossible card's box is about to open; the next card's "%" came before it did.
+    bool FErrorPending = false;
+    bool FNextCardBegun = false;
     std::unique_ptr<TRawKeyReceiver> FRawKeyReceiver;
     std::array<QLineEdit*, desk::BoxCount> FBoxes{};
     std::array<QLabel*, desk::BoxCount> FCheckLabels{};
@@ -182,6 +231,8 @@ private:
     QRect FIndicatorDesign;
     QLabel* FNote = nullptr;
     QLabel* FCopiedNote = nullptr;
+    QLabel* FSwipeNote = nullptr;
+    QLabel* FReaderNote = nullptr;
     QTimer* FCopiedNoteTimer = nullptr;
     bool FCopyOnRead = false;
     std::optional<TDate> FReferenceDate;

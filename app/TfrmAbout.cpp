@@ -4,6 +4,7 @@
 #include "app/FormFont.h"
 #include "ui_TfrmAbout.h"
 
+#include <QKeyEvent>
 #include <QStyle>
 #include <algorithm>
 
@@ -29,6 +30,24 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     const int room = ui->Button1->y() - label->y() - 8;
     label->resize(label->width(),
                   std::clamp(label->heightForWidth(label->width()), label->height(), room));
+    ui->Button1->installEventFilter(this);
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Nothing else gives a dialog the keyboard on a kiosk desk; Qt waits for the mapping.
+    activateWindow();
+}
+
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Button1 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TfrmAbout::~TfrmAbout() = default;

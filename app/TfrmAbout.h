@@ -13,7 +13,10 @@ class QPushButton;
 
 namespace tolvik::app {
 
-// The About dialog: the program's name, version, licence and home.
+// The About dialog: the program's name, version, licence and home. It takes the keyboard
+// when shown, also with no window manager, and closes by Enter, Escape, Alt+O or a click: a
+// card swiped at it is absorbed whole (its spaces would press OK half-way and send the rest
+// to the main window), and its Enter closes it.
 class TfrmAbout : public QDialog {
     Q_OBJECT
 
@@ -31,6 +34,10 @@ public:
 
     // Centres the dialog over its owner window, or over mainWindow when it has none.
     void CenterOver(QWidget* mainWindow);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfrmAbout> ui;

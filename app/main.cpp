@@ -2,8 +2,10 @@
 
 #include "app/AnyLayoutCapture.h"
 #include "app/ApplicationFont.h"
+#include "app/EvdevReaderSource.h"
 #include "app/PlatformChoice.h"
 #include "app/ReaderCommandLine.h"
+#include "app/ReaderDeviceCapture.h"
 #include "app/StyleManager.h"
 #include "app/TApplication.h"
 #include "app/TForm2.h"
@@ -11,11 +13,13 @@
 #include "app/platform/InputMethodKeyboardLayout.h"
 #include "app/platform/X11KeyboardLayout.h"
 #include "cardreader/Date.h"
+#include "readerdevice/ReaderDeviceName.h"
 #include "regional/LocaleDateSeparator.h"
 
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 using namespace tolvik;
 
@@ -39,10 +43,9 @@ int main(int argc, char** argv) {
     app::TApplication application(argc, argv);
     const app::TReaderCommandLine commandLine =
         app::ParseReaderCommandLine(QCoreApplication::arguments());
-    std::future<keymap::ReaderKeyMap> readerKeys;
-    if (commandLine.AnyLayout) {
-        readerKeys = app::TAnyLayoutCapture::CompileReaderKeys();
-    }
+    // Also without --any-layout: an English layout that does not type as the US one is read
+    // by key code.
+    std::future<keymap::ReaderKeyMap> readerKeys = app::TAnyLayoutCapture::CompileReaderKeys();
 
     // Registered before any window exists and released only after they are all gone.
     const app::TApplicationFont font(QCoreApplication::applicationDirPath());
@@ -60,11 +63,29 @@ int main(int argc, char** argv) {
         // Without a window manager (a kiosk desk) nothing else gives the window the keyboard
         // focus; under one this is a request it may decline.
         form2.activateWindow();
-        std::unique_ptr<app::TAnyLayoutCapture> anyLayout;
-        if (commandLine.AnyLayout) {
+        QString message;
+        const std::unique_ptr<app::TAnyLayoutCapture> readerKeyCapture =
+            app::TAnyLayoutCapture::Start(form2, std::move(readerKeys), commandLine.AnyLayout,
+                                          message);
+        // Only the option's failure is told; without it the window reads typing as before.
+        if (!readerKeyCapture && commandLine.AnyLayout) {
+            std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
+        }
+        std::unique_ptr<app::TReaderDeviceCapture> readerDevice;
+        if (!commandLine.ReaderDevice.isEmpty()) {
+            const std::optional<readerdevice::ReaderDeviceName> name =
+                readerdevice::ParseReaderDeviceName(commandLine.ReaderDevice.toStdString());
             QString message;
-            anyLayout = app::TAnyLayoutCapture::Start(form2, std::move(readerKeys), message);
-            if (!anyLayout) {
+            if (!name) {
+                message = QStringLiteral("--reader: '%1' is not a device: an event node "
+                                         "/dev/input/eventN, a link in /dev/input/by-id/, or "
+                                         "VVVV:PPPP (ignored)")
+                              .arg(commandLine.ReaderDevice);
+            } else {
+                readerDevice = app::TReaderDeviceCapture::Start(
+                    form2, std::make_unique<app::TEvdevReaderSource>(*name), message);
+            }
+            if (!readerDevice) {
                 std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
             }
         }

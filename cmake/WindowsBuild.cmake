@@ -14,6 +14,10 @@
 set(TOLVIK_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 set(TOLVIK_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLVIK_WINE_RUN} --prefix ${TOLVIK_WINEPREFIX})
+# The prefix has one desktop, and with it one foreground window: a program that shows its
+# window there takes the keyboard from the window of any test beside it. The tests that show
+# windows in the prefix hold this CTest lock (RESOURCE_LOCK), so they run one at a time.
+set(TOLVIK_WINE_DESKTOP_LOCK tolvik_wineprefix_desktop)
 
 # tolvik_windows_unicode_entry(TARGET): TARGET starts at wmain or wWinMain and uses the
 # wide-character ("W") Windows API by default.
@@ -21,6 +25,10 @@ function(tolvik_windows_unicode_entry target)
     target_link_options(${target} PRIVATE -municode)
     target_compile_definitions(${target} PRIVATE UNICODE _UNICODE)
 endfunction()
+
+# The name of the mutex tolvik-reader.exe holds while it runs (in Windows' Global\ namespace),
+# which its installer and uninstaller look for.
+set(TOLVIK_RUNNING_MUTEX TolvikThaiDrivingLicenseReader.Running)
 
 add_subdirectory(cardreader)
 if(EXISTS ${PROJECT_SOURCE_DIR}/desk/CMakeLists.txt)

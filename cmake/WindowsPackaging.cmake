@@ -2,9 +2,10 @@
 #   build-windows/tolvik-reader-<version>-win64.zip        portable: unzip anywhere and run
 #   build-windows/tolvik-reader-<version>-win64-setup.exe  installer (NSIS, 64-bit)
 # Both hold tolvik-reader.exe and the command-line decoder tolvik-decode.exe (stripped), the
-# font the window loads from beside itself
-# (fontawesome-webfont.ttf, from Debian's fonts-font-awesome), COPYING and the font's licence
-# (FONT-LICENSE, from that package's copyright file).
+# font the window loads from beside itself (fontawesome-webfont.ttf, from Debian's
+# fonts-font-awesome), the GPL (COPYING) and the font's licence (from that package's copyright
+# file), under names of their own so that neither meets a file of the user's in the folder:
+# tolvik-reader-COPYING.txt and tolvik-reader-FONT-LICENSE.txt.
 
 find_program(TOLVIK_MAKENSIS makensis)
 find_program(TOLVIK_ZIP zip)
@@ -29,8 +30,10 @@ function(tolvik_windows_dist target)
     set(nsi ${PROJECT_SOURCE_DIR}/packaging/windows/tolvik-reader.nsi)
     set(licence_script ${PROJECT_SOURCE_DIR}/packaging/windows/font-licence.py)
     set(font_copyright /usr/share/doc/fonts-font-awesome/copyright)
+    set(licence ${dist}/tolvik-reader-COPYING.txt)
+    set(font_licence ${dist}/tolvik-reader-FONT-LICENSE.txt)
     set(files ${dist}/tolvik-reader.exe ${dist}/tolvik-decode.exe ${dist}/${TOLVIK_FONT_FILE}
-              ${dist}/COPYING ${dist}/FONT-LICENSE)
+              ${licence} ${font_licence})
 
     add_custom_command(
         OUTPUT ${files}
@@ -38,9 +41,10 @@ function(tolvik_windows_dist target)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
         COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-reader.exe $<TARGET_FILE:${arg_PROGRAM}>
         COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-decode.exe $<TARGET_FILE:tolvik-decode>
-        COMMAND ${CMAKE_COMMAND} -E copy ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING ${dist}
+        COMMAND ${CMAKE_COMMAND} -E copy ${TOLVIK_FONT_PATH} ${dist}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/COPYING ${licence}
         COMMAND ${Python3_EXECUTABLE} ${licence_script} ${font_copyright} "fonts/*"
-                ${dist}/FONT-LICENSE
+                ${font_licence}
         DEPENDS ${arg_PROGRAM} tolvik-decode ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING
                 ${font_copyright} ${licence_script}
         COMMENT "Gathering ${arg_NAME}"
@@ -55,7 +59,7 @@ function(tolvik_windows_dist target)
     add_custom_command(
         OUTPUT ${setup}
         COMMAND ${TOLVIK_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DDIST_DIR=${dist}
-                -DOUTFILE=${setup} ${nsi}
+                -DOUTFILE=${setup} -DRUNNING_MUTEX=${TOLVIK_RUNNING_MUTEX} ${nsi}
         DEPENDS ${files} ${nsi}
         COMMENT "Making the installer ${arg_NAME}-setup.exe"
         VERBATIM)

@@ -6,13 +6,14 @@ namespace tolvik::desk {
 
 TLayoutGate::TLayoutGate() : FIndicatorText(EnglishIndicator) {}
 
-void TLayoutGate::SetLanguage(std::u16string_view languageName) {
+void TLayoutGate::SetLanguage(std::u16string_view languageName, bool typesAsUs) {
+    FTypesAsUs = typesAsUs;
     FIndicatorText.assign(u"KBD: ");
     FIndicatorText.append(UpperCase(languageName));
 }
 
-bool TLayoutGate::LanguageChanged(std::u16string_view languageName) {
-    SetLanguage(languageName);
+bool TLayoutGate::LanguageChanged(std::u16string_view languageName, bool typesAsUs) {
+    SetLanguage(languageName, typesAsUs);
     return FIndicatorText.find(u"THAI") != std::u16string::npos;
 }
 

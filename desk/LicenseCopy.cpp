@@ -1,6 +1,7 @@
 #include "desk/LicenseCopy.h"
 
 #include "cardreader/TextEncoding.h"
+#include "records/SpreadsheetCell.h"
 
 #include <cstdio>
 
@@ -43,10 +44,18 @@ TLicenseCopy MakeLicenseCopy(const TLicenseView& view) {
         if (i != 0) {
             copy.Text += u'\t';
         }
+        // Judged on the box's own text, so that the row and the table mark the same cells.
+        const bool guarded = FormulaGuarded(view.Boxes[i]);
+        if (guarded) {
+            copy.Text += FormulaGuard;
+        }
         for (const char16_t c : view.Boxes[i]) {
             copy.Text += c == u'\t' || c == u'\r' || c == u'\n' ? u' ' : c;
         }
         copy.Html += "<td style=\"mso-number-format:'\\@'\" sdnum=\"1033;0;@\">";
+        if (guarded) {
+            copy.Html += char(FormulaGuard);
+        }
         AppendEscaped(copy.Html, view.Boxes[i]);
         copy.Html += "</td>";
     }

@@ -9,7 +9,8 @@ namespace tolvik::desk {
 // What Copy hands on to the desk's own records for the licence shown, besides its JSON: the
 // eight box texts as one spreadsheet row, and the same row as an HTML table whose cells are
 // marked as text, so that spreadsheets keep the numbers digit for digit (no 1.23457E+12, no
-// leading zero dropped).
+// leading zero dropped). A text that a spreadsheet would take for a formula (see
+// FormulaGuarded) starts with an apostrophe in both, which keeps it text in every program.
 struct TLicenseCopy {
     // The box texts in the boxes' order, joined by Tab, one line without a line end. A Tab,
     // CR or LF inside a text becomes a space: a row is never split.

@@ -3,14 +3,21 @@
 #include "cardreader/SwipeResult.h"
 #include "desk/LayoutGate.h"
 
+#include <string_view>
+#include <utility>
+
 namespace tolvik::desk {
 
 namespace {
 
-// Emptied when it goes out of scope, also when an exception passes.
+// Emptied when they go out of scope, also when an exception passes.
 struct TEmptyOnExit {
     std::u16string& Text;
-    ~TEmptyOnExit() { Text.clear(); }
+    std::u16string& Typed;
+    ~TEmptyOnExit() {
+        Text.clear();
+        Typed.clear();
+    }
 };
 
 } // namespace
@@ -26,33 +33,67 @@ TCaptureStep TSwipeCapture::FormKeyPress(char16_t key, bool editFocused, const T
         step.Swallow = true;
         return step;
     }
-    Collect(key, step);
+    Collect(key, true, step);
     return step;
 }
 
 TCaptureStep TSwipeCapture::ReaderKeyPress(char16_t key, const TLayoutGate& gate) {
     TCaptureStep step;
-    Collect(key, step);
-    step.Swallow = !gate.AcceptsTyping();
+    Collect(key, gate.English(), step);
+    step.Swallow = step.Swallow || !gate.English();
     return step;
 }
 
-void TSwipeCapture::Collect(char16_t key, TCaptureStep& step) {
+void TSwipeCapture::Collect(char16_t key, bool typed, TCaptureStep& step) {
     if (key == u'%') {
         step.ClearFields = true;
         FLicenseShown = false;
         FRawTextFromCard.clear();
+        FTyped.clear();
+        FTooLong = false;
+    }
+    if (key == u'\r') {
+        EndSwipe(step);
+        return;
+    }
+    if (FRawTextFromCard.empty()) {
+        FNote = {}; // the next swipe begins
+    }
+    if (FTooLong || FRawTextFromCard.size() >= MaxSwipeLength) {
+        // Neither collected nor typed: the box stops growing with it.
+        FTooLong = true;
+        FNote = TooLongNote;
+        step.Swallow = true;
+        return;
     }
     FRawTextFromCard.push_back(key);
-    if (key == u'\r') {
-        const TEmptyOnExit emptyBuffer{FRawTextFromCard};
+    if (typed) {
+        FTyped.push_back(key);
+    }
+}
+
+void TSwipeCapture::EndSwipe(TCaptureStep& step) {
+    const TEmptyOnExit emptyBuffer{FRawTextFromCard, FTyped};
+    const bool swipe = !FRawTextFromCard.empty();
+    const bool tooLong = std::exchange(FTooLong, false);
+    bool incomplete = tooLong;
+    if (!tooLong) {
+        FRawTextFromCard.push_back(u'\r');
         FReader.SetRawText(FRawTextFromCard);
         const TSwipeResult result = DecodeSwipe(FReader);
         if (result.Status == TSwipeResult::TStatus::Error) {
             step.Error.assign(result.Error);
         }
         step.Decoded = result.Status == TSwipeResult::TStatus::Decoded;
+        incomplete = result.Status == TSwipeResult::TStatus::Incomplete;
         FLicenseShown = FLicenseShown || step.Decoded;
+    }
+    // A lone Enter (a clerk's key in a box) is no swipe; an impossible card has its error box.
+    if (swipe && incomplete) {
+        step.NotRead = true;
+        step.Typed = FTyped;
+        FLicenseShown = false;
+        FNote = tooLong ? TooLongNote : IncompleteNote;
     }
 }
 

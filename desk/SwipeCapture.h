@@ -2,7 +2,9 @@
 
 #include "cardreader/MagneticStripeReader.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tolvik::desk {
 
@@ -15,6 +17,11 @@ struct TCaptureStep {
     bool ClearFields = false; // "%": the eight boxes and their checks are emptied
     bool Decoded = false;     // Enter decoded a licence: TSwipeCapture::License()
     std::u16string Error;     // Enter met an impossible card: the text for the error box
+    // Enter ended a swipe without a whole card, or one longer than any card: the boxes are
+    // emptied with their checks, but the focused box shows Typed, what the swipe typed into
+    // it, as after a "%"; no licence is shown any more and TSwipeCapture::Note() says why.
+    bool NotRead = false;
+    std::u16string Typed;
 
     friend bool operator==(const TCaptureStep&, const TCaptureStep&) = default;
 };
@@ -22,9 +29,19 @@ struct TCaptureStep {
 // The keystroke capture of the main window: collects the characters of a swipe and hands
 // them to the stripe reader on Enter. A "%" starts a new swipe, so that what a swipe cut
 // short (a reader pulled away, a layout switched half-way) left behind never mixes with the
-// next one.
+// next one. A swipe that ends without a whole card (no track 1 read, a track lost) takes the
+// previous licence off the boxes, so that it is never taken for the new card's holder.
 class TSwipeCapture {
 public:
+    // Longer than any card's three tracks by far: beyond it a swipe is no card (a stuck key,
+    // a runaway device) and is no longer collected, nor typed into the box.
+    static constexpr std::size_t MaxSwipeLength = 4096;
+    // The status bar's word on a swipe not read, until the next swipe begins.
+    static constexpr std::u16string_view IncompleteNote =
+        u"อ่านบัตรไม่ครบ, swipe not read: swipe again";
+    static constexpr std::u16string_view TooLongNote =
+        u"อ่านบัตรไม่ได้ ข้อมูลยาวเกินไป, swipe not read: too long";
+
     TSwipeCapture();
     TSwipeCapture(const TSwipeCapture&) = delete;
     TSwipeCapture& operator=(const TSwipeCapture&) = delete;
@@ -49,17 +66,32 @@ public:
     // The licence of the last swipe that decoded.
     const TDrivingLicenseInfo& License() const { return FReader.DrivingLicenseInfo(); }
 
-    // Whether the boxes show a licence: one decoded and not cleared since by a "%". A swipe
-    // that does not decode leaves what is shown as it is.
+    // Whether the boxes show a licence: one decoded and not cleared since by a "%" or by a
+    // swipe not read. An impossible card (the error box) leaves what is shown as it is.
     bool LicenseShown() const { return FLicenseShown; }
+
+    // What the status bar says of the last swipe that was not read (IncompleteNote,
+    // TooLongNote), from the moment it is known until the next swipe begins; empty otherwise.
+    std::u16string_view Note() const { return FNote; }
+
+    // While the error box of an impossible card is open: a "%" is the next card's first key
+    // (a reader types the next card at once), so it closes the box and is handed to the
+    // window's capture (FormKeyPress), which then reads that card whole. Every other key is
+    // the box's own (Enter or Space closes it).
+    static bool ClosesErrorBox(char16_t key) { return key == u'%'; }
 
 private:
     // The steps after the gate: "%" starts a new swipe, the character is collected, Enter
-    // decodes and empties the buffer.
-    void Collect(char16_t key, TCaptureStep& step);
+    // decodes and empties the buffer. typed: the character also reaches the focused box.
+    void Collect(char16_t key, bool typed, TCaptureStep& step);
+    // Enter: the swipe collected is decoded, or told not read.
+    void EndSwipe(TCaptureStep& step);
 
     TTolvikMagneticStripeReader FReader;
     std::u16string FRawTextFromCard;
+    std::u16string FTyped;     // what the swipe so far typed into the focused box
+    bool FTooLong = false;     // the swipe went past MaxSwipeLength
+    std::u16string_view FNote; // IncompleteNote, TooLongNote or empty
     bool FLicenseShown = false;
 };
 

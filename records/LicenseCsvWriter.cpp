@@ -1,6 +1,7 @@
 #include "records/LicenseCsvWriter.h"
 
 #include "cardreader/TextEncoding.h"
+#include "records/SpreadsheetCell.h"
 
 namespace tolvik {
 
@@ -57,6 +58,8 @@ void LicenseCsvWriter::AppendRow(std::string& out, const LicenseCsvRow& row) {
 }
 
 void LicenseCsvWriter::AppendField(std::string& out, std::u16string_view text) {
+    // Judged on the text as decoded, so that a terminal and a file mark the same cells.
+    const bool guarded = FormulaGuarded(text);
     if (FForm == ControlForm::Visible && HasControlCharacters(text)) {
         FVisible.clear();
         AppendVisibleControls(FVisible, text);
@@ -65,6 +68,9 @@ void LicenseCsvWriter::AppendField(std::string& out, std::u16string_view text) {
     const bool quoted = NeedsQuotes(text);
     if (quoted) {
         out += '"';
+    }
+    if (guarded) {
+        out += char(FormulaGuard);
     }
     AppendCsvUtf8(out, text, quoted);
     if (quoted) {

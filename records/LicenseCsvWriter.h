@@ -20,10 +20,12 @@ struct LicenseCsvRow {
 
 // Writes decoded licences as CSV (RFC 4180) in UTF-8: a header row, then a row per licence,
 // each ended by CR LF. A field is quoted when it holds a comma, a double quote, CR or LF,
-// its double quotes doubled; any other field is written as it is. Half of a surrogate pair,
-// which UTF-8 cannot hold, becomes U+FFFD. In the visible form (for a terminal) control
-// characters are shown as VisibleControls shows them, so that CR and LF no longer need
-// quotes. Standard C++ only, so that any front end can write the same file.
+// its double quotes doubled. A field that a spreadsheet would take for a formula (see
+// FormulaGuarded) starts with an apostrophe, inside the quotes where it is quoted. Any other
+// field is written as it is. Half of a surrogate pair, which UTF-8 cannot hold, becomes
+// U+FFFD. In the visible form (for a terminal) control characters are shown as
+// VisibleControls shows them, so that CR and LF no longer need quotes. Standard C++ only, so
+// that any front end can write the same file.
 class LicenseCsvWriter {
 public:
     // The UTF-8 byte order mark, which Excel looks for to read a CSV file as UTF-8.

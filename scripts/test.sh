@@ -8,7 +8,8 @@
 #      and run beside the sanitized tests, the fuzzing and the Release build;
 #   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
-#      its checks and its installation into a clean Debian 12 root. Ends with CTest's summary.
+#      its checks and its installation into a clean Debian 12 root; beside it, the reader's
+#      own device read in a qemu guest (tests/readerdevice/guest/). Ends with CTest's summary.
 # Compiler warnings are errors in CI (CI=true), warnings elsewhere.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -31,6 +32,17 @@ if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     background+=($!)
 fi
 
+# tolvik_wait_beside NAME JOB LOG BEGUN: waits for a stage that ran beside the others, prints
+# its output and its time; its failure fails the command.
+tolvik_wait_beside() {
+    local name=$1 job=$2 log=$3 begun=$4 status=0
+    echo "== $name (beside the stages above)"
+    wait "$job" || status=$?
+    cat "$log"
+    echo "== $name (beside the stages above): $((SECONDS - begun)) s"
+    [ "$status" -eq 0 ] || exit "$status"
+}
+
 sanitize_build() {
     CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-sanitize" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_FUZZ=ON -DTOLVIK_WERROR=$werror \
@@ -42,6 +54,7 @@ sanitize_tests() {
     # under the sanitizers than the cases themselves.
     local program
     for program in cardreader/cardreader_tests desk/desk_tests records/records_tests \
+        readerdevice/readerdevice_tests \
         keymap/keymap_tests regional/regional_tests tools/tools_tests; do
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -74,13 +87,19 @@ tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanit
 tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
     -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
 
-echo "== Windows program (beside the stages above)"
-windows_status=0
-wait "$windows_job" || windows_status=$?
-cat "$windows_log"
-echo "== Windows program (beside the stages above): $((SECONDS - windows_begun)) s"
-[ "$windows_status" -eq 0 ] || exit "$windows_status"
+tolvik_wait_beside "Windows program" "$windows_job" "$windows_log" "$windows_begun"
+
+# The reader's own device, read in a qemu guest (Debian 12's kernel, fetched once and cached;
+# software emulation on one core). It goes on beside the whole suite, which leaves it out.
+guest_log=$tolvik_root/build/reader-device-guest.log
+guest_begun=$SECONDS
+tolvik_stage "Reader device in a qemu guest" \
+    ctest --test-dir "$tolvik_root/build" --output-on-failure -L guest >"$guest_log" 2>&1 &
+guest_job=$!
+background+=("$guest_job")
 
 tolvik_stage "Whole suite and the Debian package" \
-    ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs"
+    ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs" -LE guest
+
+tolvik_wait_beside "Reader device in a qemu guest" "$guest_job" "$guest_log" "$guest_begun"
 echo "== All stages: $((SECONDS - started)) s"

@@ -9,6 +9,11 @@
 #include "keymap/LayoutInverse.h"
 #include "keymap/ReaderKeyMap.h"
 #endif
+#if TOLVIK_DECODE_READER_DEVICE
+#include "readerdevice/ReaderDeviceName.h"
+#include "readerdevice/UsbId.h"
+#include "tools/ReaderCommand.h"
+#endif
 #include "regional/UserDateSeparator.h"
 #include "tools/CommandLineParser.h"
 #include "tools/DecodeRun.h"
@@ -27,12 +32,23 @@ namespace {
 
 const std::string StandardInputName = "-";
 
+#if !TOLVIK_DECODE_READER_DEVICE
+// The options of the card reader's own device, which this system cannot read.
+constexpr const char* ReaderDeviceOptions[] = {"reader", "list-readers", "allow-reader", "group"};
+#endif
+
 // What the command line asks for.
 struct DecodeCommandLine {
     DecodeOptions options;
     std::u16string dateSeparator;
     std::vector<std::string> files; // in order; "-" is standard input
     std::shared_ptr<const keymap::LayoutInverse> typedWith;
+#if TOLVIK_DECODE_READER_DEVICE
+    std::optional<readerdevice::ReaderDeviceName> reader; // --reader: instead of files
+    bool listReaders = false;
+    std::optional<readerdevice::UsbId> allowReader;
+    std::optional<std::string> group; // of --allow-reader
+#endif
 };
 
 // What the command line says to do: decode as line says, or end at once with status (a
@@ -159,6 +175,45 @@ ParsedCommandLine ParseDecodeCommandLine(const std::vector<std::string>& argumen
 #endif
     }
     line.files = parser.Positional();
+#if TOLVIK_DECODE_READER_DEVICE
+    line.listReaders = parser.IsSet("list-readers");
+    if (parser.IsSet("allow-reader")) {
+        line.allowReader = readerdevice::ParseUsbId(parser.Value("allow-reader"));
+        if (!line.allowReader) {
+            return UsageError(err, "--allow-reader: '" + Shown(parser.Value("allow-reader")) +
+                                       "' is not a USB id VVVV:PPPP");
+        }
+        if (parser.IsSet("group")) {
+            line.group = Shown(parser.Value("group"));
+        }
+    } else if (parser.IsSet("group")) {
+        return UsageError(err, "--group is an option of --allow-reader");
+    }
+    if (parser.IsSet("reader")) {
+        line.reader = readerdevice::ParseReaderDeviceName(parser.Value("reader"));
+        if (!line.reader) {
+            return UsageError(err, "--reader: '" + Shown(parser.Value("reader")) +
+                                       "' is not a device: an event node /dev/input/eventN, a "
+                                       "link in /dev/input/by-id/, or VVVV:PPPP");
+        }
+        if (!line.files.empty()) {
+            return UsageError(err, "--reader reads the device: no files");
+        }
+        if (line.typedWith) {
+            // The device's keys are read as the reader means them already.
+            return UsageError(err, "--reader and --typed-with cannot be combined");
+        }
+    }
+#else
+    for (const char* option : ReaderDeviceOptions) {
+        if (parser.IsSet(option)) {
+            // A card reader's own input device is read through evdev, which Windows lacks.
+            return UsageError(err, "--" + std::string(option) +
+                                       " is not available on Windows: the card reader's own "
+                                       "device is read by tolvik-decode on Linux");
+        }
+    }
+#endif
     if (line.files.empty()) {
         line.files.push_back(StandardInputName);
     }
@@ -168,12 +223,25 @@ ParsedCommandLine ParseDecodeCommandLine(const std::vector<std::string>& argumen
 // Decodes the files in order; an input that cannot be read ends the run.
 int RunDecodeCommandLine(const DecodeCommandLine& line, const OutputChannel& out,
                          const OutputChannel& err) {
+#if TOLVIK_DECODE_READER_DEVICE
+    if (line.listReaders) {
+        return ListReaders(out);
+    }
+    if (line.allowReader) {
+        return AllowReader(*line.allowReader, line.group, out, err);
+    }
+#endif
     if (!line.dateSeparator.empty()) {
         SetDateSeparator(line.dateSeparator);
     }
     DecodeOptions options = line.options;
     options.typedWith = line.typedWith.get();
     DecodeRun decoding(options, out, err);
+#if TOLVIK_DECODE_READER_DEVICE
+    if (line.reader) {
+        return DecodeReaderSwipes(*line.reader, decoding);
+    }
+#endif
     for (const std::string& file : line.files) {
         InputFile input;
         const bool isStandardInput = file == StandardInputName;
@@ -224,7 +292,9 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          "",
          "Write CSV (RFC 4180, UTF-8, CR LF): a header row, then a row per decoded licence; "
          "report swipes that do not decode on standard error. Import it into a spreadsheet "
-         "with every column as text, or long numbers lose their leading zeros."},
+         "with every column as text, or long numbers lose their leading zeros. A field "
+         "beginning with = + - @, Tab or CR, which a spreadsheet would take for a formula, "
+         "starts with an apostrophe ('=1+2 JOHN DOE)."},
         {{"bom"},
          "",
          "Start the CSV with the UTF-8 byte order mark, which Excel needs to read Thai when "
@@ -246,6 +316,32 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          " Not available on Windows."
 #endif
         },
+        // The card reader's own device: Linux alone reads it (evdev); on Windows the options
+        // are taken only to say so.
+        {{"reader"},
+         "DEVICE",
+         "Read the swipes from the card reader's own device rather than from files, whichever "
+         "program has the keyboard focus, and hold it, so that its keys reach no other "
+         "program. DEVICE: an event node (/dev/input/event5), a link in /dev/input/by-id/, or "
+         "the USB id VVVV:PPPP (every keyboard device of it). An unplugged reader is waited "
+         "for. Ends at SIGTERM or SIGINT (Ctrl+C) with the exit status of the swipes read.",
+         !TOLVIK_DECODE_READER_DEVICE},
+        {{"list-readers"},
+         "",
+         "List the keyboard-like devices, one a line, fields separated by a Tab: event node, "
+         "USB id, by-id link or -, readable or no access, name.",
+         !TOLVIK_DECODE_READER_DEVICE},
+        {{"allow-reader"},
+         "VVVV:PPPP",
+         "As root: let the user at the seat read the reader of this USB id alone, by a udev "
+         "rule in /etc/udev/rules.d/70-tolvik-reader.rules. Name no device that is also "
+         "someone's keyboard: while it is read, its keys reach no other program.",
+         !TOLVIK_DECODE_READER_DEVICE},
+        {{"group"},
+         "NAME",
+         "With --allow-reader: give the reader to the members of group NAME instead (a kiosk "
+         "started without a login session).",
+         !TOLVIK_DECODE_READER_DEVICE},
     };
 }
 

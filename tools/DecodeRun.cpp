@@ -100,6 +100,11 @@ bool DecodeRun::DecodeInput(InputSource& input, std::string_view name) {
     return true;
 }
 
+void DecodeRun::DecodeSwipe(std::u16string_view swipe, std::string_view name, std::int64_t number) {
+    DecodeLine(swipe, InForm(name, FErrForm), number);
+    WritePending();
+}
+
 #if TOLVIK_DECODE_TYPED_WITH
 void DecodeRun::RepairAndDecodeLine(std::string_view name, std::int64_t line) {
     if (FRepair->Repair(FSwipe, FRepaired, FRepairError)) {

@@ -58,6 +58,10 @@ public:
     // input could not be read to its end (the message is written to err).
     bool DecodeInput(InputSource& input, std::string_view name);
 
+    // Decodes one swipe read elsewhere (a reader's device), the NUMBER-th of the input NAME
+    // (UTF-8), and writes its output at once.
+    void DecodeSwipe(std::u16string_view swipe, std::string_view name, std::int64_t number);
+
     // True while every swipe so far decoded.
     bool AllDecoded() const { return FAllDecoded; }
 

@@ -11,6 +11,7 @@
 #include "windows/Dpi.h"
 #include "windows/ErrorBox.h"
 #include "windows/LicenseClipboard.h"
+#include "windows/PercentClosesDialog.h"
 #include "windows/RawReaderKeys.h"
 #include "windows/Resources.h"
 #include "windows/StatusBarPainter.h"
@@ -23,6 +24,7 @@
 #include <commctrl.h>
 #include <cwctype>
 #include <exception>
+#include <utility>
 
 namespace tolvik::windows {
 
@@ -333,7 +335,7 @@ void TForm2::Show() {
 
 void TForm2::FormCreate() {
     // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
-    FGate.SetLanguage(KeyboardLanguageName(std::u16string()));
+    FGate.SetLanguage(KeyboardLanguageName(std::u16string()), ActiveLayoutTypesAsUs());
     SetWindowText(FLabel4, FGate.IndicatorText());
 }
 
@@ -349,7 +351,9 @@ void TForm2::InputLanguageChanged() {
         SendMessageW(active, WM_SETFOCUS, 0, 0);
     }
     const std::u16string layoutId = FKeyboardLayout.ActiveLayoutId();
-    const bool warn = FGate.LanguageChanged(KeyboardLanguageName(layoutId));
+    const bool warn =
+        FGate.LanguageChanged(KeyboardLanguageName(layoutId), ActiveLayoutTypesAsUs());
+    ForgetReaderKeys();
     SetWindowText(FLabel4, FGate.IndicatorText());
     AutoSizeLabels();
     LayOut();
@@ -386,11 +390,21 @@ void TForm2::FormKeyPress(char16_t& Key) {
 bool TForm2::ShowStep(const desk::TCaptureStep& step) {
     if (step.ClearFields) {
         ClearFields();
+        FNextCardBegun = FNextCardBegun || FErrorBoxOpen;
     }
     if (step.Decoded) {
         ShowLicense(FCapture.License());
     }
+    if (step.NotRead) {
+        // Emptied as by a "%", the focused box keeping what the swipe typed into it.
+        HWND focus = GetFocus();
+        ClearFields();
+        if (IsBoxOfWindow(focus)) {
+            SetWindowText(focus, step.Typed);
+        }
+    }
     EnableWindow(FButton2, FCapture.LicenseShown());
+    ShowSwipeNote();
     if (step.Decoded && FCopyOnRead) {
         CopyLicense();
     }
@@ -464,15 +478,31 @@ void TForm2::ClearFields() {
 
 void TForm2::ShowException(const std::u16string& text) {
     HWND focus = GetFocus();
-    if (FErrorBox) {
-        FErrorBox(FHandle, text);
-    } else {
-        ShowErrorBox(FHandle, text);
+    FNextCardBegun = false;
+    bool percent = false;
+    {
+        // While the box is open a "%" is the next card's first key: it closes the box.
+        const TPercentClosesDialog percentWatch(percent);
+        FErrorBoxOpen = true;
+        if (FErrorBox) {
+            FErrorBox(FHandle, text);
+        } else {
+            ShowErrorBox(FHandle, text);
+        }
+        FErrorBoxOpen = false;
     }
     // The window and its box have the keyboard again, for the next swipe.
     if (IsWindow(focus) && IsChild(FHandle, focus)) {
         SetForegroundWindow(FHandle);
         SetFocus(focus);
+        if (percent && !std::exchange(FNextCardBegun, false)) {
+            // Typed into the box: the rest of the card follows it there.
+            char16_t key = u'%';
+            FormKeyPress(key);
+            if (key != 0) {
+                SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"%"));
+            }
+        }
     }
 }
 
@@ -516,6 +546,22 @@ void TForm2::ShowCopiedNote(const std::u16string& note) {
     SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS, reinterpret_cast<LPARAM>(Wide(note)));
     InvalidateRect(FStatusBar1, nullptr, TRUE);
     SetTimer(FHandle, CopiedNoteTimer, CopiedNoteMs, nullptr);
+}
+
+void TForm2::ShowSwipeNote() {
+    const std::u16string note(FCapture.Note());
+    if (note == FSwipeNote) {
+        return;
+    }
+    FSwipeNote = note;
+    if (!note.empty()) {
+        // In place of a word on a copy: what the boxes show now is no licence.
+        KillTimer(FHandle, CopiedNoteTimer);
+        SendMessageW(FStatusBar1, SB_SETTEXTW, SBT_NOBORDERS, reinterpret_cast<LPARAM>(Wide(note)));
+        InvalidateRect(FStatusBar1, nullptr, TRUE);
+    } else {
+        ShowStatusNote();
+    }
 }
 
 void TForm2::ShowStatusNote() {
@@ -583,11 +629,29 @@ bool TForm2::TakeAccelerator(wchar_t letter) {
 }
 
 bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
+    FAnyLayout = SetUsLayout(usLayout);
+    return FAnyLayout;
+}
+
+bool TForm2::SetUsLayout(const desk::TReaderKeyTable& usLayout) {
     if (!RegisterKeyboardRawInput(FHandle)) {
         return false;
     }
+    FUsLayout = &usLayout;
     FReaderKeys = std::make_unique<desk::TReaderKeys>(usLayout);
+    // The layout was judged without the US keys when the window was made.
+    FGate.SetLanguage(KeyboardLanguageName(std::u16string()), ActiveLayoutTypesAsUs());
+    SetWindowText(FLabel4, FGate.IndicatorText());
     return true;
+}
+
+bool TForm2::ActiveLayoutTypesAsUs() const {
+    if (FUsLayout == nullptr || !FKeyboardLayout.KnowsKeys()) {
+        return true;
+    }
+    return desk::TypesAsUs(*FUsLayout, [this](uint32_t scanCode, bool shift) {
+        return FKeyboardLayout.ActiveLayoutKey(scanCode, shift);
+    });
 }
 
 void TForm2::ReaderKeyInput(LPARAM rawInput) {
@@ -598,7 +662,7 @@ void TForm2::ReaderKeyInput(LPARAM rawInput) {
 }
 
 void TForm2::ReaderKey(const TRawKey& key) {
-    if (FReaderKeys == nullptr || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+    if (!ReadsKeyCodes() || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
         return;
     }
     // Shift is the reader's wherever the focus is in the window: set or cleared, never

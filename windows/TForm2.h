@@ -66,7 +66,15 @@ public:
     // Reads the reader's keys from Raw Input from now on (--any-layout); the table must
     // outlive the window. False when the system gives no Raw Input.
     bool EnableAnyLayout(const desk::TReaderKeyTable& usLayout);
-    bool AnyLayout() const { return FReaderKeys != nullptr; }
+    bool AnyLayout() const { return FAnyLayout; }
+    // Without --any-layout: the US layout's keys, so that the gate asks whether the active
+    // layout types as the US one does, and an English layout that does not (US International,
+    // UK English) is read from Raw Input by key code. False when there is no Raw Input.
+    bool SetUsLayout(const desk::TReaderKeyTable& usLayout);
+    // The reader's keys are read from Raw Input now.
+    bool ReadsKeyCodes() const {
+        return FReaderKeys != nullptr && (FAnyLayout || FGate.ReadsKeyCodes());
+    }
     // --any-layout: one key as Raw Input reports it (WM_INPUT hands each key here).
     void ReaderKey(const TRawKey& key);
 
@@ -142,6 +150,8 @@ private:
     // error. False when the character is to be swallowed.
     bool ShowStep(const desk::TCaptureStep& step);
     void InputLanguageChanged();
+    // Whether the active layout types what a reader sends as the US layout does.
+    bool ActiveLayoutTypesAsUs() const;
     TDate Today() const;
     void ShowLicense(const TDrivingLicenseInfo& license);
     void ShowChecks(const desk::TLicenseView& view);
@@ -152,6 +162,8 @@ private:
     void Click(HWND button);
     void ShowCopiedNote(const std::u16string& note);
     void ShowStatusNote();
+    // The capture's note on the last swipe, while there is one, in the note's place.
+    void ShowSwipeNote();
 
     bool IsBoxOfWindow(HWND control) const;
     bool IsButton(HWND control) const {
@@ -170,9 +182,15 @@ private:
     desk::TSwipeCapture FCapture;
     desk::TLayoutGate FGate;
     std::unique_ptr<desk::TReaderKeys> FReaderKeys;
+    const desk::TReaderKeyTable* FUsLayout = nullptr;
+    bool FAnyLayout = false;
     // Presses read from Raw Input whose own key-down message has not come yet, by make code.
     std::array<unsigned, desk::EvdevKeyCount> FReadKeyDowns{};
     TErrorBox FErrorBox;
+    // The error box is open; a "%" started the next card while it was.
+    bool FErrorBoxOpen = false;
+    bool FNextCardBegun = false;
+    std::u16string FSwipeNote;
     TAboutShown FOnAboutShown;
     std::optional<TDate> FReferenceDate;
     bool FCopyOnRead = false;

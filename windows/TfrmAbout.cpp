@@ -141,6 +141,9 @@ int TfrmAbout::ShowModal(HWND mainWindow, const std::function<void(HWND dialog)>
             quit = true;
             break;
         }
+        if (AbsorbsKey(message)) {
+            continue;
+        }
         if (!IsDialogMessageW(FHandle, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -154,6 +157,18 @@ int TfrmAbout::ShowModal(HWND mainWindow, const std::function<void(HWND dialog)>
         PostQuitMessage(static_cast<int>(message.wParam));
     }
     return FModalResult;
+}
+
+bool TfrmAbout::AbsorbsKey(const MSG& message) const {
+    if (message.hwnd != FHandle && !IsChild(FHandle, message.hwnd)) {
+        return false;
+    }
+    // A character without Alt is no accelerator: &OK needs Alt, as the main window's buttons
+    // do. Space would press OK in the middle of a card swiped at the dialog and send the rest
+    // to the main window; the card's Enter closes the dialog instead.
+    return message.message == WM_CHAR ||
+           ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) &&
+            message.wParam == VK_SPACE);
 }
 
 void TfrmAbout::EndModal(int result) {

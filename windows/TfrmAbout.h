@@ -27,7 +27,9 @@ public:
     TfrmAbout& operator=(const TfrmAbout&) = delete;
 
     // Shows the dialog centred over its owner, else over mainWindow, with mainWindow disabled,
-    // and returns its result once it is closed. shown is called once it is on screen.
+    // and returns its result once it is closed. shown is called once it is on screen. It
+    // closes by Enter, Escape, Alt+O or a click: a card swiped at it is absorbed until its
+    // Enter.
     int ShowModal(HWND mainWindow, const std::function<void(HWND dialog)>& shown);
     // Destroys its screen window; a closed dialog is never shown again.
     void Close();
@@ -46,6 +48,8 @@ private:
     void CreateHandle();
     void ApplyDpi(int dpi);
     void EndModal(int result);
+    // A key of the dialog's that it drops: characters typed without Alt, and Space.
+    bool AbsorbsKey(const MSG& message) const;
 
     HWND FOwner;
     std::u16string FFace;

@@ -29,4 +29,32 @@ std::u16string TWin32KeyboardLayout::EnglishLanguageName(std::u16string_view lay
     return std::u16string(View(name));
 }
 
+desk::TTypedKey TWin32KeyboardLayout::ActiveLayoutKey(uint32_t scanCode, bool shift) const {
+    HKL layout = GetKeyboardLayout(0);
+    const UINT virtualKey = MapVirtualKeyExW(scanCode, MAPVK_VSC_TO_VK, layout);
+    if (virtualKey == 0) {
+        return {};
+    }
+    BYTE state[256] = {};
+    if (shift) {
+        state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    }
+    wchar_t typed[8] = {};
+    const int count = ToUnicodeEx(virtualKey, scanCode, state, typed, 8, 0, layout);
+    desk::TTypedKey key;
+    if (count < 0) {
+        key.Dead = true;
+        // The dead key waits in the layout's state for the next key: Space takes it, so that
+        // the next question starts clean.
+        BYTE plain[256] = {};
+        while (ToUnicodeEx(VK_SPACE, MapVirtualKeyExW(VK_SPACE, MAPVK_VK_TO_VSC, layout), plain,
+                           typed, 8, 0, layout) < 0) {
+        }
+        return key;
+    }
+    // One character, or none; more than one (a ligature) is no reader's character.
+    key.Character = count == 1 ? static_cast<char32_t>(typed[0]) : 0;
+    return key;
+}
+
 } // namespace tolvik::windows

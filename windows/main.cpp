@@ -5,6 +5,7 @@
 #include "windows/BuildInfo.h"
 #include "windows/MessageLoop.h"
 #include "windows/ReaderCommandLine.h"
+#include "windows/RunningMutex.h"
 #include "windows/TForm2.h"
 #include "windows/TfrmAbout.h"
 #include "windows/UsReaderKeyTable.h"
@@ -19,9 +20,13 @@ using namespace tolvik::windows;
 
 namespace {
 
-void ShowInformation(const std::u16string& text) {
+void ShowMessage(const std::u16string& text, UINT icon) {
     const std::u16string caption(FromUtf8(TOLVIK_PRODUCT_NAME));
-    MessageBoxW(nullptr, Wide(text), Wide(caption), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, Wide(text), Wide(caption), MB_OK | icon);
+}
+
+void ShowInformation(const std::u16string& text) {
+    ShowMessage(text, MB_ICONINFORMATION);
 }
 
 int Run(const TReaderCommandLine& commandLine) {
@@ -33,6 +38,10 @@ int Run(const TReaderCommandLine& commandLine) {
     if (commandLine.AnyLayout && !form2.EnableAnyLayout(UsReaderKeyTable())) {
         ShowInformation(u"--any-layout cannot work: the system gives no Raw Input of the "
                         u"keyboard; running without it");
+    } else if (!commandLine.AnyLayout) {
+        // An English layout that does not type as the US one is read by key code; without Raw
+        // Input it is read as typed, as before.
+        form2.SetUsLayout(UsReaderKeyTable());
     }
     form2.SetCopyOnRead(commandLine.CopyOnRead);
     form2.Show();
@@ -45,6 +54,11 @@ int Run(const TReaderCommandLine& commandLine) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const TReaderCommandLine commandLine = ParseReaderCommandLine(ProcessArguments());
+    if (!commandLine.Error.empty()) {
+        // An option not understood would change what runs without a word: say so and end.
+        ShowMessage(UsageErrorText(commandLine.Error), MB_ICONERROR);
+        return 2;
+    }
     if (commandLine.Help || commandLine.Version) {
         ShowInformation(commandLine.Help ? HelpText() : VersionText());
         return 0;
@@ -53,6 +67,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
     int result = 0;
     {
+        // Held while the program has its files open (the font too): the installer and the
+        // uninstaller wait for it.
+        const TRunningMutex running;
         // Registered before any window exists and removed only after they are all gone.
         const TApplicationFont font;
         result = Run(commandLine);

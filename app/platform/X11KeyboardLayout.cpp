@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <xcb/xcb.h>
@@ -119,6 +120,24 @@ public:
     ~XkbKeyboardLayout() override {
         if (QCoreApplication* application = QCoreApplication::instance())
             application->removeNativeEventFilter(this);
+        DropKeymap();
+        xkb_context_unref(FContext);
+    }
+
+    bool KnowsKeys() const override { return true; }
+
+    // From the X server's own keymap (compiled on first use after each change), at the
+    // active group: what a key types there, whatever the layouts are called.
+    TypedKey ActiveLayoutKey(uint32_t evdevCode, bool shift) const override {
+        xkb_state* state = LevelState(shift);
+        if (state == nullptr)
+            return {};
+        const xkb_keycode_t code = evdevCode + 8;
+        const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state, code);
+        TypedKey typed;
+        typed.character = xkb_state_key_get_utf32(state, code);
+        typed.dead = keysym >= XKB_KEY_dead_grave && keysym <= XKB_KEY_dead_greek;
+        return typed;
     }
 
     QString ActiveLayoutId() const override { return FLayoutIds.value(FGroup); }
@@ -176,6 +195,7 @@ private:
             [this] {
                 FNotificationPending = false;
                 if (FKeymapChanged) {
+                    DropKeymap();
                     ReadKeymapNames();
                     if (const std::optional<uint8_t> group = ReadGroup(FConnection, FDeviceId))
                         FGroup = *group;
@@ -207,6 +227,40 @@ private:
         FLayoutIds = std::move(names.layoutIds);
     }
 
+    // The states of the keymap at the active group, without and with Shift.
+    xkb_state* LevelState(bool shift) const {
+        if (FKeymap == nullptr && FContext != nullptr) {
+            FKeymap = xkb_x11_keymap_new_from_device(FContext, FConnection, FDeviceId,
+                                                     XKB_KEYMAP_COMPILE_NO_FLAGS);
+        }
+        if (FKeymap == nullptr)
+            return nullptr;
+        if (FStateGroup != FGroup || FStates[0] == nullptr) {
+            const xkb_mod_index_t shiftIndex =
+                xkb_keymap_mod_get_index(FKeymap, XKB_MOD_NAME_SHIFT);
+            for (int level = 0; level < 2; ++level) {
+                if (FStates[level] == nullptr)
+                    FStates[level] = xkb_state_new(FKeymap);
+                if (FStates[level] == nullptr)
+                    return nullptr;
+                const xkb_mod_mask_t mods =
+                    level == 1 && shiftIndex != XKB_MOD_INVALID ? (1u << shiftIndex) : 0;
+                xkb_state_update_mask(FStates[level], mods, 0, 0, 0, 0, FGroup);
+            }
+            FStateGroup = FGroup;
+        }
+        return FStates[shift ? 1 : 0];
+    }
+
+    void DropKeymap() {
+        for (xkb_state*& state : FStates) {
+            xkb_state_unref(state);
+            state = nullptr;
+        }
+        xkb_keymap_unref(FKeymap);
+        FKeymap = nullptr;
+    }
+
     xcb_connection_t* FConnection;
     uint8_t FXkbEventBase;
     int32_t FDeviceId;
@@ -218,6 +272,10 @@ private:
     XkbLanguageNames FLanguageNames{FRules};
     bool FKeymapChanged = false;
     bool FNotificationPending = false;
+    xkb_context* FContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    mutable xkb_keymap* FKeymap = nullptr;
+    mutable std::array<xkb_state*, 2> FStates{};
+    mutable int FStateGroup = -1;
 };
 
 } // namespace

@@ -46,9 +46,9 @@ public:
         const bool press = type == XCB_KEY_PRESS;
         QPointer<QObject>& taken = FTaken[key->detail];
         if (press) {
-            // A held key repeats as presses: each one is routed.
-            QObject* focus = QGuiApplication::focusObject();
-            taken = focus != nullptr ? FRoute(focus, key->detail, key->state) : nullptr;
+            // A held key repeats as presses: each one is routed, also while nothing has the
+            // focus (a window blocked by a dialog, a dialog just closed).
+            taken = FRoute(QGuiApplication::focusObject(), key->detail, key->state);
         }
         if (taken.isNull())
             return false;

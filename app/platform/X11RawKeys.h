@@ -8,8 +8,8 @@
 namespace tolvik::platform {
 
 // Decides, at a key's press, where a key of the X server goes instead of Qt: given the focus
-// object, the X key code (evdev code + 8) and the X modifier state of the press, the object
-// that is to receive it, or nullptr to leave it to Qt.
+// object (nullptr when nothing has the focus), the X key code (evdev code + 8) and the X modifier
+// state of the press, the object that is to receive it, or nullptr to leave it to Qt.
 using RawKeyRoute =
     std::function<QObject*(QObject* focusObject, uint32_t xKeyCode, uint16_t xState)>;
 

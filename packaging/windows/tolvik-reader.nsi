@@ -1,13 +1,22 @@
 ; The Windows installer of the desktop program, made by the Windows build (target
 ; windows-dist, cmake/WindowsPackaging.cmake), which passes:
-;   VERSION      the program's version, four numbers (1.0.0.0)
-;   DIST_DIR     folder holding what is installed: tolvik-reader.exe, tolvik-decode.exe,
-;                the font and the licence texts, as in the portable zip
-;   OUTFILE      the installer to write
+;   VERSION        the program's version, four numbers (1.0.0.0)
+;   DIST_DIR       folder holding what is installed: tolvik-reader.exe, tolvik-decode.exe,
+;                  the font and the licence texts, as in the portable zip
+;   OUTFILE        the installer to write
+;   RUNNING_MUTEX  the name of the mutex tolvik-reader.exe holds while it runs (without Global\)
 ; Installs for all users into one folder under Program Files (64-bit), with a Start-menu
 ; shortcut, an entry in Add or Remove Programs and an uninstaller. The folder can be added
 ; to the system PATH, for scripts that call tolvik-decode (a component, off by default;
 ; /ADDTOPATH chooses it on the command line). /S installs and uninstalls silently.
+;
+; Exit statuses of both (the README lists them): 0 done; 1 cancelled by the user; 2 the
+; program was running, nothing was changed; 3 a file (or the PATH) could not be written or
+; removed, the installation is not whole; 3010 (uninstaller only) removed, but its own file
+; and the folder go at the next restart. One installation per machine: installing
+; into another folder removes the one there is first. Only the files named here are written
+; and removed; a file of the user's in the folder stays, and so does the folder then. The
+; folder leaves the PATH only where the installer put it there.
 
 Unicode true
 Target amd64-unicode
@@ -22,9 +31,17 @@ SetCompressor /SOLID lzma
 !define PRODUCT "Tolvik Thai Driving License Reader"
 !define PUBLISHER "Tolvik Thai Driving License Reader developers"
 !define PROGRAM "tolvik-reader.exe"
+!define DECODER "tolvik-decode.exe"
+!define FONT "fontawesome-webfont.ttf"
+!define LICENCE "tolvik-reader-COPYING.txt"
+!define FONT_LICENCE "tolvik-reader-FONT-LICENSE.txt"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader"
 !define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+!define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+!define STATUS_RUNNING 2
+!define STATUS_INCOMPLETE 3
+!define STATUS_RESTART 3010 ; Windows' ERROR_SUCCESS_REBOOT_REQUIRED
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -55,17 +72,109 @@ Function un.onInit
     SetRegView 64
 FunctionEnd
 
+; Ends the installation or the removal with STATUS and MESSAGE in the details.
+!macro Fail STATUS MESSAGE
+    SetErrorLevel ${STATUS}
+    Abort "${MESSAGE}"
+!macroend
+
+; Until tolvik-reader.exe no longer runs (its mutex is gone), asks to close it; silently, or
+; when the user cancels, ends with STATUS_RUNNING before anything is changed. The mutex of a
+; copy another user runs may be closed to us: "access denied" says it is there too.
+!macro WaitUntilTheProgramIsClosed
+    ${Do}
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\${RUNNING_MUTEX}") p.r0 ?e'
+        Pop $1
+        ${If} $0 P<> 0
+            System::Call 'kernel32::CloseHandle(p r0)'
+        ${ElseIf} $1 <> 5
+            ${Break}
+        ${EndIf}
+        ; Retry goes past the two instructions of Fail.
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "$(^Name) (${PROGRAM}) is running. Close it, then click Retry." /SD IDCANCEL IDRETRY +3
+        !insertmacro Fail ${STATUS_RUNNING} "${PROGRAM} is running: nothing was changed."
+    ${Loop}
+!macroend
+
+; Removes the files the installer wrote into DIR but the uninstaller, the program first
+; (while it cannot go, nothing else goes). Any file that stays ends with STATUS_INCOMPLETE.
+!macro RemoveTheFiles DIR
+    ClearErrors
+    Delete "${DIR}\${PROGRAM}"
+    ${IfNot} ${Errors}
+        Delete "${DIR}\${DECODER}"
+        Delete "${DIR}\${FONT}"
+        Delete "${DIR}\${LICENCE}"
+        Delete "${DIR}\${FONT_LICENCE}"
+    ${EndIf}
+    ${If} ${Errors}
+        !insertmacro Fail ${STATUS_INCOMPLETE} "Could not remove the files in ${DIR}."
+    ${EndIf}
+!macroend
+
+; Takes DIR out of the system PATH wherever it stands as a whole entry (in any case), the
+; other entries left as they were; a PATH that cannot be written ends with STATUS_INCOMPLETE.
+!macro RemoveFromPath DIR
+    ReadRegStr $R2 HKLM "${ENVIRONMENT_KEY}" "Path"
+    StrCpy $R3 ";$R2;"
+    ${Do}
+        StrCpy $R4 $R3
+        ${WordReplace} "$R4" ";${DIR};" ";" "+" $R3
+    ${LoopUntil} $R3 == $R4
+    StrCpy $R3 $R3 "" 1
+    StrCpy $R3 $R3 -1
+    ${If} $R3 != $R2
+        ClearErrors
+        WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$R3"
+        ${If} ${Errors}
+            !insertmacro Fail ${STATUS_INCOMPLETE} "Could not take ${DIR} out of the system PATH."
+        ${EndIf}
+        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    ${EndIf}
+!macroend
+
 Section "Install"
     SectionIn RO
+    !insertmacro WaitUntilTheProgramIsClosed
+
+    ; One installation per machine: one in another folder goes before this one is made.
+    ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $R0 != ""
+    ${AndIf} $R0 != $INSTDIR
+    ${AndIf} ${FileExists} "$R0\${PROGRAM}"
+        MessageBox MB_OKCANCEL|MB_ICONQUESTION \
+            "$(^Name) is installed in $R0. It will be removed from there and installed in $INSTDIR." \
+            /SD IDOK IDOK +3
+        !insertmacro Fail 1 "Cancelled: nothing was changed."
+        DetailPrint "Removing the installation in $R0"
+        !insertmacro RemoveTheFiles "$R0"
+        ; Its folder leaves the PATH if the installer put it there; this installation's own
+        ; choice (the component) is noted afresh.
+        ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "AddedToPath"
+        ${If} $R1 == 1
+            !insertmacro RemoveFromPath "$R0"
+        ${EndIf}
+        DeleteRegValue HKLM "${UNINSTALL_KEY}" "AddedToPath"
+        ClearErrors
+        Delete "$R0\${UNINSTALLER}"
+        ${If} ${Errors}
+            !insertmacro Fail ${STATUS_INCOMPLETE} "Could not remove $R0\${UNINSTALLER}."
+        ${EndIf}
+        RMDir "$R0"
+    ${EndIf}
+
+    ; A file that cannot be written (Ignore, or silently) sets the error flag.
+    ClearErrors
     SetOutPath "$INSTDIR"
     File "${DIST_DIR}/${PROGRAM}"
-    File "${DIST_DIR}/tolvik-decode.exe"
-    File "${DIST_DIR}/fontawesome-webfont.ttf"
-    File "${DIST_DIR}/COPYING"
-    File "${DIST_DIR}/FONT-LICENSE"
+    File "${DIST_DIR}/${DECODER}"
+    File "${DIST_DIR}/${FONT}"
+    File "${DIST_DIR}/${LICENCE}"
+    File "${DIST_DIR}/${FONT_LICENCE}"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
-    CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
+    CreateShortcut "${SHORTCUT}" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -73,46 +182,79 @@ Section "Install"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    ; Run in place (_?=), the uninstaller's exit status is the removal's: a copy of it in
+    ; %TEMP%, as NSIS otherwise starts, would leave it with nobody to hear it.
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$INSTDIR\${UNINSTALLER}" /S _?=$INSTDIR'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     SectionGetSize 0 $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+    ${If} ${Errors}
+        !insertmacro Fail ${STATUS_INCOMPLETE} "Could not write all of ${PRODUCT} into $INSTDIR."
+    ${EndIf}
 SectionEnd
 
-; The folder at the end of the system PATH, once; the uninstaller takes it out again.
+; The folder at the end of the system PATH, once. Only a folder the installer added is noted
+; (AddedToPath), so that the uninstaller takes out what was written and no entry of the
+; user's.
 Section /o "Add the folder to PATH (for tolvik-decode in scripts)" SectionPath
+    ClearErrors
     ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
-    ${WordFind} "$0;" "$INSTDIR;" "E+1{" $1
-    ${If} ${Errors}
+    ${WordReplace} ";$0;" ";$INSTDIR;" ";" "+" $1
+    ${If} $1 == ";$0;"
+        ClearErrors
         ${If} $0 == ""
             WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$INSTDIR"
         ${Else}
             WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$0;$INSTDIR"
         ${EndIf}
+        WriteRegDWORD HKLM "${UNINSTALL_KEY}" "AddedToPath" 1
+        ${If} ${Errors}
+            !insertmacro Fail ${STATUS_INCOMPLETE} "Could not add $INSTDIR to the system PATH."
+        ${EndIf}
         SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
     ${EndIf}
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "AddedToPath" 1
 SectionEnd
 
 Section "Uninstall"
-    ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "AddedToPath"
-    ${If} $0 == 1
-        ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
-        ${un.WordReplace} "$0" ";$INSTDIR" "" "+" $0
-        ${un.WordReplace} "$0" "$INSTDIR" "" "+" $0
-        WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$0"
-        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    !insertmacro WaitUntilTheProgramIsClosed
+    !insertmacro RemoveTheFiles "$INSTDIR"
+
+    ; The entry and the shortcut go only with the installation they name.
+    ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $R0 == $INSTDIR
+        ; The folder leaves the PATH only if the installer put it there.
+        ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "AddedToPath"
+        ${If} $R1 == 1
+            !insertmacro RemoveFromPath "$INSTDIR"
+        ${EndIf}
+        Delete "${SHORTCUT}"
+        DeleteRegKey HKLM "${UNINSTALL_KEY}"
     ${EndIf}
-    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-    Delete "$INSTDIR\${PROGRAM}"
-    Delete "$INSTDIR\tolvik-decode.exe"
-    Delete "$INSTDIR\fontawesome-webfont.ttf"
-    Delete "$INSTDIR\COPYING"
-    Delete "$INSTDIR\FONT-LICENSE"
+
+    ; Run in place, the uninstaller cannot delete its own file while it runs. Windows lets it
+    ; move the file into %TEMP% (to go at the next restart); where that fails too (Wine, or
+    ; %TEMP% on another drive), the file and the folder go at the next restart, and the
+    ; status says so: 3010, done once the machine restarts.
+    ClearErrors
     Delete "$INSTDIR\${UNINSTALLER}"
-    RMDir "$INSTDIR"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${If} ${Errors}
+        GetTempFileName $R1
+        Delete $R1
+        ClearErrors
+        Rename "$INSTDIR\${UNINSTALLER}" $R1
+        ${If} ${Errors}
+            StrCpy $R1 "$INSTDIR\${UNINSTALLER}"
+            SetErrorLevel ${STATUS_RESTART}
+        ${EndIf}
+        ClearErrors
+        Delete /REBOOTOK $R1
+        ${If} ${Errors}
+            !insertmacro Fail ${STATUS_INCOMPLETE} "Could not remove $INSTDIR\${UNINSTALLER}."
+        ${EndIf}
+    ${EndIf}
+    RMDir /REBOOTOK "$INSTDIR"
 SectionEnd
 
 ; After the sections: it names one.

@@ -11,6 +11,7 @@
 #include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -359,13 +360,49 @@ private slots:
         QVERIFY(!plain.TakesRawKey(plain.EdtCID(), KeyOf(u'a').code, 0));
     }
 
+    // Without --any-layout: an English layout whose "'" is a dead key (US International) keeps
+    // its indicator, but typed characters are not taken; the reader's keys are read by key
+    // code. Once the layout types as US again, typing is taken as before.
+    void englishLayoutNotTypingAsUsIsReadByKeyCode() {
+        form.reset();
+        layout = std::make_unique<FakeKeyboardLayout>(QStringLiteral("us"));
+        const auto usKeys = [this](uint32_t evdevCode, bool shift) {
+            return platform::TypedKey{readerKeys.Characters[evdevCode][shift ? 1 : 0], false};
+        };
+        const uint32_t apostrophe = KeyOf(u'\'').code - 8;
+        layout->Keys = [&](uint32_t evdevCode, bool shift) {
+            return evdevCode == apostrophe ? platform::TypedKey{0, true} : usKeys(evdevCode, shift);
+        };
+        form = std::make_unique<TForm2>(*layout);
+        form->SetUsLayout(readerKeys);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(form->Label4()->text(), u"KBD: ENGLISH"_s);
+        QVERIFY(form->ReadsKeyCodes() && !form->AnyLayout());
+        QVERIFY(form->TakesRawKey(form->EdtDRIVING_NO(), KeyOf(u'a').code, 0));
+        // Typed characters without key codes stay out.
+        test::Type(QStringLiteral("%abc"));
+        QVERIFY(form->EdtDRIVING_NO()->text().isEmpty());
+        QVERIFY(form->RawTextFromCard().empty());
+        TypeKeyCodes(GoodSwipe);
+        ExpectGoodSwipeShown();
+
+        layout->Keys = usKeys;
+        layout->Switch(QStringLiteral("us"));
+        QVERIFY(!form->ReadsKeyCodes());
+        QVERIFY(!form->TakesRawKey(form->EdtDRIVING_NO(), KeyOf(u'a').code, 0));
+        test::Type(QStringLiteral("%abc"));
+        QCOMPARE(form->EdtDRIVING_NO()->text(), u"%abc"_s);
+    }
+
     // Offscreen has no X key codes: the option says so and changes nothing.
     void anyLayoutCannotStartWithoutAnXServer() {
         FakeKeyboardLayout plainLayout;
         TForm2 plain(plainLayout);
         QString message;
         QVERIFY(!app::TAnyLayoutCapture::Start(plain, app::TAnyLayoutCapture::CompileReaderKeys(),
-                                               message));
+                                               true, message));
         QVERIFY2(message.contains(u"offscreen"_s), qPrintable(message));
         QVERIFY(!plain.AnyLayout());
     }

@@ -3,6 +3,7 @@
 #include "app/platform/KeyboardLayout.h"
 
 #include <QHash>
+#include <functional>
 
 namespace tolvik::test {
 
@@ -23,6 +24,14 @@ public:
     QString ActiveLayoutId() const override { return FActiveId; }
     QString EnglishLanguageName(const QString& layoutId) const override {
         return FNames.value(layoutId);
+    }
+
+    // What the active layout's keys type (by evdev code), for the window's question whether
+    // it types as the US layout; unset, nothing is known of them.
+    std::function<platform::TypedKey(uint32_t evdevCode, bool shift)> Keys;
+    bool KnowsKeys() const override { return bool(Keys); }
+    platform::TypedKey ActiveLayoutKey(uint32_t evdevCode, bool shift) const override {
+        return Keys ? Keys(evdevCode, shift) : platform::TypedKey{};
     }
 
     // Makes the layout active and announces the change.

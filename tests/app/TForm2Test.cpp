@@ -437,6 +437,36 @@ private slots:
         QCOMPARE(form->findChildren<app::THintWindow*>().size(), 2);
     }
 
+    // The next card typed while the error box is open: its "%" closes the box and starts the
+    // swipe in the window, which reads the card whole; Enter and Space are the box's own.
+    void percentAtTheErrorBoxStartsTheNextCard() {
+        for (const QString& key :
+             {QStringLiteral("\r"), QStringLiteral(" "), QStringLiteral("%")}) {
+            int boxes = 0;
+            bool percentTyped = false;
+            QTimer typing;
+            QObject::connect(&typing, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr || !box->isVisible() || percentTyped) {
+                    return;
+                }
+                ++boxes;
+                percentTyped = key == u"%"_s;
+                Type(key);
+            });
+            typing.start(10);
+            Type(ImpossibleBirthDateSwipe);
+            typing.stop();
+            QCOMPARE(boxes, 1);
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+            QTRY_COMPARE(QApplication::focusWidget(), form->EdtDRIVING_NO());
+            QCOMPARE(form->RawTextFromCard(), percentTyped ? u"%" : u"");
+            // The rest of the card, or a whole one after a box closed by Enter or Space.
+            Type(percentTyped ? GoodSwipe.mid(1) : GoodSwipe);
+            ExpectGoodSwipeShown();
+        }
+    }
+
     void impossibleBirthDateShowsTheErrorBoxThenTheNextSwipeDecodes() {
         QStringList shown;
         {
@@ -584,27 +614,61 @@ private slots:
         QCOMPARE(FrameColor(form->EdtCID()), plainFrame);
     }
 
-    // A swipe that does not decode leaves the checks as they are, as it leaves the boxes.
-    void failedSwipeLeavesTheChecks_data() {
+    // A swipe that ends without a whole card takes the licence off: the boxes and checks are
+    // emptied but for what it typed into the focused box, Copy goes, and the status bar says
+    // so until the next swipe begins.
+    void swipeNotReadTakesTheLicenseOff_data() {
         QTest::addColumn<QString>("failing");
         QTest::newRow("no track 1 start") << GoodSwipe.mid(1);
         QTest::newRow("no track 3") << QStringLiteral("abc\r");
     }
-    void failedSwipeLeavesTheChecks() {
+    void swipeNotReadTakesTheLicenseOff() {
         QFETCH(QString, failing);
         form->SetReferenceDate(CheckDay);
         Type(GoodSwipe);
-        QLabel* cidCheck = form->CheckLabel(desk::TBox::CID);
-        const QString verdict = cidCheck->text();
-        const QString cidWarning = form->EdtCID()->toolTip();
-        const QColor cidFrame = FrameColor(form->EdtCID());
+        QVERIFY(form->Button2()->isEnabled());
+        auto* note = form->StatusBar1()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel0"));
+        QLabel* swipeNote = form->StatusBar1SwipeNote();
+        QVERIFY(note->isVisible() && !swipeNote->isVisible());
+        form->EdtCID()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->EdtCID());
         Type(failing);
-        QCOMPARE(cidCheck->text(), verdict);
-        QVERIFY(cidCheck->isVisible());
-        QCOMPARE(form->EdtCID()->toolTip(), cidWarning);
-        QCOMPARE(form->EdtCID()->accessibleDescription(), cidWarning);
-        QCOMPARE(FrameColor(form->EdtCID()), cidFrame);
-        QCOMPARE(cidFrame, app::FailureFrameColor);
+        QCOMPARE(form->EdtCID()->text(), failing.chopped(1));
+        for (QLineEdit* box : Boxes()) {
+            QVERIFY(box == form->EdtCID() || box->text().isEmpty());
+        }
+        for (const desk::TBox box :
+             {desk::TBox::BIRTHDATE, desk::TBox::EXPIRE_DATE, desk::TBox::CID}) {
+            QVERIFY(!form->CheckLabel(box)->isVisible());
+        }
+        QVERIFY(form->EdtCID()->toolTip().isEmpty());
+        QVERIFY(form->EdtCID()->accessibleDescription().isEmpty());
+        QVERIFY(FrameColor(form->EdtCID()) != app::FailureFrameColor);
+        QVERIFY(!form->Button2()->isEnabled());
+        QVERIFY(swipeNote->isVisible() && !note->isVisible());
+        QCOMPARE(swipeNote->text(), Text(desk::TSwipeCapture::IncompleteNote));
+        QCOMPARE(swipeNote->accessibleName(), swipeNote->text());
+        // The next swipe's first key takes the note away.
+        Type(QStringLiteral("%"));
+        QVERIFY(!swipeNote->isVisible() && note->isVisible());
+        Type(GoodSwipe.mid(1));
+        ExpectGoodSwipeShown();
+    }
+
+    // A line longer than any card: the box stops growing, the status bar says so at once, and
+    // the window reads the next card as always.
+    void runawayLineIsNotCollected() {
+        const QString runaway = u'%' + QString(desk::TSwipeCapture::MaxSwipeLength + 50, u'7');
+        Type(runaway);
+        QCOMPARE(form->EdtDRIVING_NO()->text(), runaway.left(desk::TSwipeCapture::MaxSwipeLength));
+        QCOMPARE(form->StatusBar1SwipeNote()->text(), Text(desk::TSwipeCapture::TooLongNote));
+        QVERIFY(form->StatusBar1SwipeNote()->isVisible());
+        Type(QStringLiteral("\r"));
+        QVERIFY(form->RawTextFromCard().empty());
+        QVERIFY(form->StatusBar1SwipeNote()->isVisible());
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+        QVERIFY(!form->StatusBar1SwipeNote()->isVisible());
     }
 
     // Nothing is clipped: each verdict stands whole inside its box, right of the value (the
@@ -742,6 +806,23 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
         Type(QStringLiteral("%abc\r"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // A crafted card's formulas reach the spreadsheet as text: the row and the table start
+    // those cells with an apostrophe, the JSON holds the card's texts as decoded.
+    void aCraftedCardsFormulasAreCopiedAsText() {
+        form->SetCopyOnRead(true);
+        Type(QStringLiteral("%^DOE$JOHN$=1+2^^?;6007641234567890123=251219870515?+1100 1 "
+                            "=SUM(12) 10000?\r"));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        QCOMPARE(data->text(), u"'=SUM(12)\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\t'=1+2 JOHN DOE\t"
+                               u"ชาย\t15/05/1987\t2512\tชัยนาท"_s);
+        QVERIFY(data->html().contains(u"sdnum=\"1033;0;@\">'=1+2 JOHN DOE</td>"_s));
+        QVERIFY(data->html().contains(u"sdnum=\"1033;0;@\">'=SUM(12)</td>"_s));
+        const QByteArray json = data->data(QStringLiteral("application/json"));
+        QVERIFY(json.contains("\"driving_no\":\"=SUM(12)\""));
+        QVERIFY(json.contains("\"ownername\":\"=1+2 JOHN DOE\""));
     }
 
     // Alt+C presses Copy from a box and leaves the focus there; C alone is typed.

@@ -4,6 +4,7 @@
 
 #include "tests/app/TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -60,6 +61,20 @@ private slots:
                            [&] { QTest::mouseClick(dialog.Button1(), Qt::LeftButton); });
         QCOMPARE(dialog.exec(), 1);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // A card swiped at the dialog is absorbed, its spaces too; its Enter closes it.
+    void aSwipeAtTheDialogIsAbsorbedUntilItsEnter() {
+        TfrmAbout dialog;
+        QStringList typedWhileOpen;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTRY_COMPARE(QApplication::focusWidget(), dialog.Button1());
+            tolvik::test::Type(QStringLiteral("%^DOE$JOHN$MR.^^?+1100 1 12345678 10000?"));
+            typedWhileOpen << (dialog.isVisible() ? "open" : "closed");
+            tolvik::test::Type(QStringLiteral("\r"));
+        });
+        QCOMPARE(dialog.exec(), 1);
+        QCOMPARE(typedWhileOpen, QStringList{"open"});
     }
 
     void centresOverItsOwnerOrTheMainWindow() {

@@ -2,6 +2,8 @@
 
 #include "desk/LayoutGate.h"
 
+#include "cardreader/TextUtils.h"
+
 #include <gtest/gtest.h>
 
 using tolvik::desk::TLayoutGate;
@@ -60,6 +62,31 @@ TEST(LayoutGate, ThaiAtStartUpBlocksTyping) {
     gate.SetLanguage(u"Thai");
     EXPECT_EQ(gate.IndicatorText(), u"KBD: THAI");
     EXPECT_FALSE(gate.AcceptsTyping());
+}
+
+} // namespace
+
+namespace {
+
+// An English layout that does not type as the US one keeps its indicator and warns of
+// nothing; its swipes are read by key code instead of as typed. Other languages keep the gate.
+TEST(LayoutGate, EnglishNotTypingAsUsIsReadByKeyCode) {
+    struct Case {
+        std::u16string_view language;
+        bool typesAsUs, accepts, readsKeyCodes;
+    };
+    for (const Case c : {Case{u"English", true, true, false}, Case{u"English", false, false, true},
+                         Case{u"German", false, false, false}, Case{u"Thai", true, false, false}}) {
+        TLayoutGate gate;
+        EXPECT_EQ(gate.LanguageChanged(c.language, c.typesAsUs), c.language == u"Thai");
+        EXPECT_EQ(gate.IndicatorText(), u"KBD: " + tolvik::UpperCase(c.language));
+        EXPECT_EQ(gate.AcceptsTyping(), c.accepts);
+        EXPECT_EQ(gate.ReadsKeyCodes(), c.readsKeyCodes);
+    }
+    TLayoutGate gate;
+    gate.SetLanguage(u"English", false);
+    gate.SetLanguage(u"English");
+    EXPECT_TRUE(gate.AcceptsTyping());
 }
 
 } // namespace

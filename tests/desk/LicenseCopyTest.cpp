@@ -65,6 +65,72 @@ TEST(LicenseCopy, HtmlCellsAreTextAndEscaped) {
     EXPECT_EQ(cells, desk::BoxCount);
 }
 
+desk::TLicenseView ViewOfSwipe(std::u16string_view swipe) {
+    desk::TSwipeCapture capture;
+    desk::TLayoutGate gate;
+    for (const char16_t c : swipe) {
+        capture.FormKeyPress(c, true, gate);
+    }
+    EXPECT_TRUE(capture.LicenseShown());
+    return desk::MakeLicenseView(capture.License(), TDate{2026, 12, 16}, u"/");
+}
+
+// A crafted card's text that a spreadsheet would take for a formula is pasted after an
+// apostrophe, in the row and in the table alike: judged on the text as the box holds it,
+// after the name's parts are joined and trimmed.
+TEST(LicenseCopy, FormulasOfACraftedCardArePastedAsText) {
+    constexpr std::u16string_view Tracks23 = u";6007641234567890123=251219870515?+1100 1 12345678 "
+                                             u"10000?\r";
+    constexpr std::u16string_view Rest = u"\tชาย\t15/05/1987\t2512\tชัยนาท";
+    struct Case {
+        std::u16string swipe;
+        std::u16string row;   // the row's first four cells
+        std::string htmlCell; // the cell that holds the formula, as the table has it
+    };
+    const std::u16string head = u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\t";
+    const Case cases[] = {
+        {u"%^DOE$JOHN$=1+2^^?" + std::u16string(Tracks23), head + u"'=1+2 JOHN DOE",
+         "'=1+2 JOHN DOE"},
+        {u"%^DOE$JOHN$-2+3^^?" + std::u16string(Tracks23), head + u"'-2+3 JOHN DOE",
+         "'-2+3 JOHN DOE"},
+        {u"%^DOE$JOHN$@SUM(1)^^?" + std::u16string(Tracks23), head + u"'@SUM(1) JOHN DOE",
+         "'@SUM(1) JOHN DOE"},
+        {u"%^DOE$JOHN$+1^^?" + std::u16string(Tracks23), head + u"'+1 JOHN DOE", "'+1 JOHN DOE"},
+        {u"%^DOE$JOHN$=HYPERLINK(\"HTTP://X\",\"Y\")^^?" + std::u16string(Tracks23),
+         head + u"'=HYPERLINK(\"HTTP://X\",\"Y\") JOHN DOE",
+         "'=HYPERLINK(&quot;HTTP://X&quot;,&quot;Y&quot;) JOHN DOE"},
+        // A blank title: the name begins with the first name once it is trimmed.
+        {u"%^DOE$=1+2$ ^^?" + std::u16string(Tracks23), head + u"'=1+2 DOE", "'=1+2 DOE"},
+        {u"%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 =SUM(12) 10000?\r",
+         u"'=SUM(12)\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\tMR. JOHN DOE", "'=SUM(12)"},
+        {u"%^DOE$JOHN$MR.^^?;600764-234567890123=251219870515?+1100 1 12345678 10000?\r",
+         u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t'-234567890123\tMR. JOHN DOE", "'-234567890123"},
+    };
+    const std::string cell = "<td style=\"mso-number-format:'\\@'\" sdnum=\"1033;0;@\">";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.htmlCell);
+        const desk::TLicenseCopy copy = desk::MakeLicenseCopy(ViewOfSwipe(c.swipe));
+        EXPECT_EQ(copy.Text, c.row + std::u16string(Rest));
+        EXPECT_NE(copy.Html.find(cell + c.htmlCell + "</td>"), std::string::npos) << copy.Html;
+        // The genuine cells beside it are as they were.
+        EXPECT_NE(copy.Html.find(cell + "15/05/1987</td>" + cell + "2512</td>"), std::string::npos);
+    }
+}
+
+// Tab and CR are judged before they become spaces, so the row marks what the table marks.
+TEST(LicenseCopy, ATextBeginningWithTabOrCrIsMarkedInRowAndTable) {
+    desk::TLicenseView view = SampleView();
+    view.Boxes[size_t(TBox::OWNERNAME)] = u"\t=1+2";
+    view.Boxes[size_t(TBox::ISSUE_BY)] = u"\r=1+2";
+    view.Boxes[size_t(TBox::SEX)] = u" =1+2"; // only the first character counts
+    const desk::TLicenseCopy copy = desk::MakeLicenseCopy(view);
+    EXPECT_EQ(copy.Text, u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\t' =1+2\t =1+2\t"
+                         u"15/05/1987\t2512\t' =1+2");
+    EXPECT_NE(copy.Html.find(">'\t=1+2</td>"), std::string::npos);
+    EXPECT_NE(copy.Html.find("> =1+2</td>"), std::string::npos);
+    EXPECT_NE(copy.Html.find(">'\r=1+2</td></tr>"), std::string::npos);
+}
+
 TEST(LicenseCopy, WindowsHtmlHeaderGivesTheOffsetsOfDocumentAndFragment) {
     const std::string html = desk::MakeLicenseCopy(SampleView()).Html;
     const std::string clip = desk::WindowsClipboardHtml(html);
@@ -98,8 +164,11 @@ TEST(LicenseCopy, ALicenseIsShownFromItsDecodingToTheNextPercent) {
     EXPECT_FALSE(capture.LicenseShown());
     type(test::ExampleSwipe);
     EXPECT_TRUE(capture.LicenseShown());
-    type(u"abc\r"); // no "%": the boxes keep the licence
+    type(u"\r"); // a lone Enter is no swipe: the boxes keep the licence
     EXPECT_TRUE(capture.LicenseShown());
+    type(u"abc\r"); // no "%", no whole card: the licence goes all the same
+    EXPECT_FALSE(capture.LicenseShown());
+    type(test::ExampleSwipe);
     type(u"%abc\r");
     EXPECT_FALSE(capture.LicenseShown());
     type(test::ExampleSwipe);

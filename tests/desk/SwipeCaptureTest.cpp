@@ -120,14 +120,14 @@ TEST(SwipeCapture, ClearsBeforeCollectingAndDecodesOnEnterOnly) {
     TSwipeCapture capture;
     TLayoutGate gate;
     const TCaptureStep percent = capture.FormKeyPress(u'%', true, gate);
-    EXPECT_EQ(percent, (TCaptureStep{false, true, false, {}}));
+    EXPECT_EQ(percent, (TCaptureStep{false, true, false, {}, false, {}}));
     EXPECT_EQ(capture.RawTextFromCard(), u"%");
     for (const char16_t c : Good.substr(1, Good.size() - 2)) {
         EXPECT_EQ(capture.FormKeyPress(c, true, gate), TCaptureStep{});
     }
     EXPECT_EQ(capture.RawTextFromCard(), Good.substr(0, Good.size() - 1));
     const TCaptureStep enter = capture.FormKeyPress(u'\r', true, gate);
-    EXPECT_EQ(enter, (TCaptureStep{false, false, true, {}}));
+    EXPECT_EQ(enter, (TCaptureStep{false, false, true, {}, false, {}}));
     EXPECT_TRUE(capture.RawTextFromCard().empty());
     EXPECT_EQ(capture.License().CID, u"1234567890123");
     EXPECT_EQ(capture.License().BIRTHDATE, (TDate{1987, 5, 15}));
@@ -180,6 +180,166 @@ TEST(SwipeCapture, ReaderKeysAreCapturedUnderAnyLayout) {
         EXPECT_EQ(shownInTheBox, gate.AcceptsTyping() ? int(Good.size()) : 0);
         EXPECT_TRUE(capture.RawTextFromCard().empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A reader's second track and third without the first (track 1 unreadable).
+const std::u16string NoTrack1 = u";6007640987654321098=270319921130?+2100 2 87654321 10000?\r";
+
+// A swipe that ends without a whole card takes the licence shown off the boxes: the focused
+// box keeps only what this swipe typed, Copy goes, and the note says so until the next swipe.
+TEST(SwipeCapture, SwipeWithoutWholeCardIsToldNotRead) {
+    TSwipeCapture capture;
+    TLayoutGate gate;
+    Type(capture, Good, gate);
+    ASSERT_TRUE(capture.LicenseShown());
+    const TDrivingLicenseInfo decoded = capture.License();
+
+    TCaptureStep last;
+    for (const char16_t c : NoTrack1) {
+        last = capture.FormKeyPress(c, true, gate);
+        if (c != u'\r') {
+            EXPECT_EQ(last, TCaptureStep{});
+        }
+    }
+    EXPECT_TRUE(last.NotRead);
+    EXPECT_FALSE(last.ClearFields);
+    EXPECT_FALSE(last.Decoded);
+    EXPECT_TRUE(last.Error.empty());
+    EXPECT_EQ(last.Typed, NoTrack1.substr(0, NoTrack1.size() - 1));
+    EXPECT_FALSE(capture.LicenseShown());
+    EXPECT_EQ(capture.Note(), TSwipeCapture::IncompleteNote);
+    // The reader's own outcome is as it was: nothing decoded, the last licence kept.
+    EXPECT_EQ(capture.License(), decoded);
+
+    // A lone Enter is no swipe: the note stays.
+    EXPECT_EQ(capture.FormKeyPress(u'\r', true, gate), TCaptureStep{});
+    EXPECT_EQ(capture.Note(), TSwipeCapture::IncompleteNote);
+    // The next swipe's first key takes the note away; its Enter shows its licence.
+    capture.FormKeyPress(u'%', true, gate);
+    EXPECT_TRUE(capture.Note().empty());
+    EXPECT_EQ(Type(capture, Good.substr(1), gate).decodedNames,
+              std::vector<std::u16string>{u"MR. JOHN DOE"});
+    EXPECT_TRUE(capture.LicenseShown());
+
+    // A swipe typed by hand, with a "%": the same outcome.
+    for (const char16_t c : std::u16string_view(u"%abc\r")) {
+        last = capture.FormKeyPress(c, true, gate);
+    }
+    EXPECT_TRUE(last.NotRead);
+    EXPECT_EQ(last.Typed, u"%abc");
+    EXPECT_FALSE(capture.LicenseShown());
+}
+
+// Under a layout whose swipes are read by key code, what the layout types stays out of the
+// box, and Typed holds only what reached it.
+TEST(SwipeCapture, NotReadKeepsOnlyWhatReachedTheBox) {
+    for (const std::u16string_view language : {u"English", u"Thai"}) {
+        TSwipeCapture capture;
+        TLayoutGate gate;
+        gate.SetLanguage(language);
+        TCaptureStep last;
+        for (const char16_t c : NoTrack1) {
+            last = capture.ReaderKeyPress(c, gate);
+        }
+        EXPECT_TRUE(last.NotRead);
+        EXPECT_EQ(last.Typed, gate.English() ? NoTrack1.substr(0, NoTrack1.size() - 1) : u"");
+    }
+}
+
+// Past MaxSwipeLength nothing more is collected or typed, the note says so at once, and the
+// Enter hands nothing to the reader; the next swipe reads as always.
+TEST(SwipeCapture, SwipeLongerThanAnyCardIsNotCollected) {
+    for (const bool byKeyCode : {false, true}) {
+        TSwipeCapture capture;
+        TLayoutGate gate;
+        int handedOver = 0;
+        capture.TolvikMagneticStripeReader1().SetOnAfterReadCard(
+            [&](TTolvikMagneticStripeReader&, const std::u16string&) { ++handedOver; });
+        const auto press = [&](char16_t c) {
+            return byKeyCode ? capture.ReaderKeyPress(c, gate)
+                             : capture.FormKeyPress(c, true, gate);
+        };
+        Type(capture, Good, gate);
+        ASSERT_EQ(handedOver, 1);
+        const std::u16string runaway(TSwipeCapture::MaxSwipeLength + 100, u'0');
+        int swallowed = 0;
+        for (std::size_t i = 0; i < runaway.size(); ++i) {
+            swallowed += press(runaway[i]).Swallow;
+            if (i + 1 == TSwipeCapture::MaxSwipeLength) {
+                EXPECT_TRUE(capture.Note().empty());
+            }
+        }
+        EXPECT_EQ(swallowed, 100);
+        EXPECT_EQ(capture.RawTextFromCard().size(), TSwipeCapture::MaxSwipeLength);
+        EXPECT_EQ(capture.Note(), TSwipeCapture::TooLongNote);
+        const TCaptureStep enter = press(u'\r');
+        EXPECT_TRUE(enter.NotRead);
+        EXPECT_EQ(enter.Typed, runaway.substr(0, TSwipeCapture::MaxSwipeLength));
+        EXPECT_EQ(handedOver, 1);
+        EXPECT_FALSE(capture.LicenseShown());
+        EXPECT_TRUE(capture.RawTextFromCard().empty());
+        EXPECT_EQ(capture.Note(), TSwipeCapture::TooLongNote);
+        // A "%" past the limit starts a new swipe, which is read whole.
+        for (const char16_t c : runaway) {
+            press(c);
+        }
+        bool decoded = false;
+        for (const char16_t c : Good) {
+            decoded = press(c).Decoded || decoded;
+        }
+        EXPECT_TRUE(decoded);
+        EXPECT_TRUE(capture.Note().empty());
+    }
+}
+
+// The next card typed while the error box of an impossible one is open: its "%" closes the
+// box and goes to the capture with the rest of the card, which is read whole. Keys before it
+// are the box's own.
+TEST(SwipeCapture, PercentOverTheErrorBoxStartsTheNextCard) {
+    TSwipeCapture capture;
+    TLayoutGate gate;
+    bool boxOpen = false;
+    std::vector<std::u16string> decoded;
+    int boxKeys = 0;
+    for (const char16_t c : ImpossibleBirthDateSwipe + u" " + Good) {
+        if (boxOpen && !TSwipeCapture::ClosesErrorBox(c)) {
+            ++boxKeys;
+            continue;
+        }
+        boxOpen = false;
+        const TCaptureStep step = capture.FormKeyPress(c, true, gate);
+        boxOpen = !step.Error.empty();
+        if (step.Decoded) {
+            decoded.push_back(capture.License().OWNERNAME);
+        }
+    }
+    EXPECT_EQ(boxKeys, 1);
+    EXPECT_EQ(decoded, std::vector<std::u16string>{u"MR. JOHN DOE"});
+    for (const char16_t key : {u'\r', u' ', u'A', u';', u'+'}) {
+        EXPECT_FALSE(TSwipeCapture::ClosesErrorBox(key));
+    }
+}
+
+// Under an English layout that does not type as the US one (US International), typed
+// characters are not taken; the reader's keys, read by key code, are shown and decoded.
+TEST(SwipeCapture, EnglishLayoutNotTypingAsUsIsReadByKeyCode) {
+    TSwipeCapture capture;
+    TLayoutGate gate;
+    gate.SetLanguage(u"English", false);
+    EXPECT_EQ(Type(capture, Good, gate).swallowed, int(Good.size()));
+    bool decoded = false;
+    int shown = 0;
+    for (const char16_t c : Good) {
+        const TCaptureStep step = capture.ReaderKeyPress(c, gate);
+        decoded = decoded || step.Decoded;
+        shown += !step.Swallow;
+    }
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(shown, int(Good.size()));
 }
 
 } // namespace

@@ -104,6 +104,16 @@ class AccessibleApplication:
             lambda node: node.get_name() if node.get_role() == Atspi.Role.LABEL else None)
             if name is not None]
 
+    def button_enabled(self, name):
+        """Whether the shown button of that name can be pressed; None when there is none."""
+        def read(node):
+            if (node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == name and
+                    node.get_state_set().contains(Atspi.StateType.SHOWING)):
+                return node.get_state_set().contains(Atspi.StateType.ENABLED)
+            return None
+        states = [state for state in _each(self.nodes(), read) if state is not None]
+        return states[0] if states else None
+
     def edit_box_centre(self, name):
         """The screen position of the middle of the shown edit box of that name."""
         def read(node):

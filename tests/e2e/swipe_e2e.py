@@ -36,6 +36,7 @@ sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 from checks import check, failures  # noqa: E402
 from card_reader_keyboard import (KEY_C, KEY_LEFTCTRL, KEY_LEFTSHIFT,  # noqa: E402
                                   KEY_RIGHTSHIFT, KEY_TAB, CardReaderKeyboard, lock_group)
+from swipe_mishaps import Mishaps  # noqa: E402
 from window_watcher import WindowWatcher  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -160,13 +161,14 @@ def copy_is_kept_before_any_swipe(run):
 def copy_after_the_swipe(run):
     from accessible_window import wait_for
     run.keyboard.chord(KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_C)
+    # The note gives way after a few seconds: it is read before the clipboard is.
+    check(wait_for(lambda: any(name.startswith("คัดลอกแล้ว, Copied")
+                               for name in run.app.label_texts()), TIMEOUT) is not None,
+          "the status bar says what was copied")
     row = wait_for(lambda: clipboard(run.env, "UTF8_STRING") == ROW, TIMEOUT)
     check(row is not None, "Ctrl+Shift+C copies the licence as one row of the eight boxes: "
           f"{clipboard(run.env, 'UTF8_STRING')!r}")
     check_json(run, "1234567890123", "MR. JOHN DOE")
-    check(wait_for(lambda: any(name.startswith("คัดลอกแล้ว, Copied")
-                               for name in run.app.label_texts()), TIMEOUT) is not None,
-          "the status bar says what was copied")
 
 
 def check_json(run, cid, name):
@@ -248,6 +250,14 @@ def without_option(session, program, env):
         run.keyboard.type(OTHER_SWIPE[:30])
         run.swipe_fills(SWIPE, EXPECTED,
                         "a swipe cut short, then a whole one: the whole one is shown")
+
+        mishaps = Mishaps(run, SWIPE, EXPECTED, OTHER_SWIPE, OTHER_EXPECTED, FIRST_BOX,
+                          differences)
+        for case in (mishaps.after_error_box, mishaps.after_about, mishaps.back_to_back,
+                     mishaps.without_track1, mishaps.runaway_line, mishaps.us_international):
+            print(f"--- {case.__name__}", flush=True)
+            mishaps.begin()
+            case()
     finally:
         run.close()
         if owner is not None and owner.poll() is None:
@@ -263,6 +273,16 @@ def with_any_layout(session, program, env):
         first_swipe_without_window_manager(run)
         check(wait_for(lambda: clipboard(run.env, "UTF8_STRING") == ROW, TIMEOUT) is not None,
               "with --copy-on-read the licence is on the clipboard without a key")
+        mishaps = Mishaps(run, SWIPE, EXPECTED, OTHER_SWIPE, OTHER_EXPECTED, FIRST_BOX,
+                          differences)
+        print("--- after_error_box", flush=True)
+        mishaps.begin()
+        mishaps.after_error_box()
+        check(wait_for(lambda: clipboard(run.env, "UTF8_STRING") == OTHER_ROW, TIMEOUT)
+              is not None, "after the error box the next card is copied")
+        print("--- without_track1", flush=True)
+        mishaps.begin()
+        mishaps.without_track1(lambda: clipboard(run.env, "UTF8_STRING") == OTHER_ROW)
 
         run.lock_group(THAI, "KBD: THAI")
         # "%" empties the boxes; the Thai characters of the keys that follow stay out of them.

@@ -1,6 +1,7 @@
 #include "records/LicenseCsvWriter.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -27,6 +28,13 @@ LicenseCsvRow RowWithName(std::u16string_view name) {
     return row;
 }
 
+// A field's text, and how the row writes it to a file and to a terminal.
+struct Case {
+    std::u16string field;
+    std::string asDecoded;
+    std::string visible;
+};
+
 const std::string Before = "00012345,ผู้ขับรถส่วนบุคคลชนิดที่ 1,0123456789012,";
 const std::string After = ",ชาย,1987-05-15,2512,ชัยนาท,ประเทศไทย Kingdom of Thailand";
 
@@ -45,11 +53,6 @@ TEST(LicenseCsvWriter, HeaderWithAndWithoutChecks) {
 // surrogate pair as U+FFFD; to a file control characters stay, on a terminal they show and
 // CR and LF need no quotes then.
 TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
-    struct Case {
-        std::u16string name;
-        std::string asDecoded;
-        std::string visible;
-    };
     const Case cases[] = {
         {u"MR. JOHN DOE", "MR. JOHN DOE", "MR. JOHN DOE"},
         {u"", "", ""},
@@ -61,7 +64,6 @@ TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
         {u"A,\"B\"\nC", "\"A,\"\"B\"\"\nC\"", "\"A,\"\"B\"\"^JC\""},
         {u"\x1b[2J\x7f\x9b;", "\x1b[2J\x7f\xc2\x9b;", "^[[2J^?M-^[;"},
         {u" leading and trailing ", " leading and trailing ", " leading and trailing "},
-        {u"=1+2", "=1+2", "=1+2"},
         {u"นาย ใจดี\u00e9\U0001F600", "นาย ใจดี\xc3\xa9\xf0\x9f\x98\x80",
          "นาย ใจดี\xc3\xa9\xf0\x9f\x98\x80"},
         {std::u16string(u"A") + char16_t(0xD83D) + u"B" + char16_t(0xDE00),
@@ -75,10 +77,73 @@ TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
         for (const ControlForm form : {ControlForm::AsDecoded, ControlForm::Visible}) {
             LicenseCsvWriter writer(false, form);
             std::string out = "kept";
-            writer.AppendRow(out, RowWithName(c.name));
+            writer.AppendRow(out, RowWithName(c.field));
             EXPECT_EQ(out, "kept" + Before +
                                (form == ControlForm::AsDecoded ? c.asDecoded : c.visible) + After +
                                "\r\n");
+        }
+    }
+}
+
+// A field a spreadsheet would take for a formula starts with an apostrophe, inside the quotes
+// where it is quoted, in every column and on a terminal too; only its first character counts.
+TEST(LicenseCsvWriter, FormulaFieldsStartWithAnApostrophe) {
+    const Case cases[] = {
+        {u"=1+2 JOHN DOE", "'=1+2 JOHN DOE", "'=1+2 JOHN DOE"},
+        {u"+1 JOHN DOE", "'+1 JOHN DOE", "'+1 JOHN DOE"},
+        {u"-2+3 JOHN DOE", "'-2+3 JOHN DOE", "'-2+3 JOHN DOE"},
+        {u"@SUM(1) JOHN DOE", "'@SUM(1) JOHN DOE", "'@SUM(1) JOHN DOE"},
+        {u"=SUM(12)", "'=SUM(12)", "'=SUM(12)"},
+        {u"=", "'=", "'="},
+        {u"\t=1+2", "'\t=1+2", "'^I=1+2"},
+        {u"\r=1+2", "\"'\r=1+2\"", "'^M=1+2"},
+        {u"=HYPERLINK(\"HTTP://X\",\"Y\") JOHN DOE",
+         "\"'=HYPERLINK(\"\"HTTP://X\"\",\"\"Y\"\") JOHN DOE\"",
+         "\"'=HYPERLINK(\"\"HTTP://X\"\",\"\"Y\"\") JOHN DOE\""},
+        {u"-1,2", "\"'-1,2\"", "\"'-1,2\""},
+        // Not at the start, or not one of the four and Tab or CR: written as it is.
+        {u"JOHN =1+2", "JOHN =1+2", "JOHN =1+2"},
+        {u" =1+2", " =1+2", " =1+2"},
+        {u"'=1+2", "'=1+2", "'=1+2"},
+        {u"\n=1+2", "\"\n=1+2\"", "^J=1+2"},
+        {u"＝1+2", "＝1+2", "＝1+2"}, // the full-width equals sign
+    };
+    // Every column, each with the case's text in turn among the genuine texts of the others.
+    using Column = std::u16string_view LicenseCsvRow::*;
+    const Column columns[] = {
+        &LicenseCsvRow::drivingNo,  &LicenseCsvRow::drivingType, &LicenseCsvRow::cid,
+        &LicenseCsvRow::ownerName,  &LicenseCsvRow::sex,         &LicenseCsvRow::birthDate,
+        &LicenseCsvRow::expireDate, &LicenseCsvRow::issueBy,     &LicenseCsvRow::country,
+        &LicenseCsvRow::age,        &LicenseCsvRow::cidCheck,    &LicenseCsvRow::expiryCheck};
+    const std::string genuine[] = {"00012345",
+                                   "ผู้ขับรถส่วนบุคคลชนิดที่ 1",
+                                   "0123456789012",
+                                   "MR. JOHN DOE",
+                                   "ชาย",
+                                   "1987-05-15",
+                                   "2512",
+                                   "ชัยนาท",
+                                   "ประเทศไทย Kingdom of Thailand",
+                                   "39",
+                                   "invalid",
+                                   "expired"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asDecoded);
+        for (std::size_t i = 0; i < std::size(columns); ++i) {
+            SCOPED_TRACE(i);
+            for (const ControlForm form : {ControlForm::AsDecoded, ControlForm::Visible}) {
+                LicenseCsvRow row = RowWithName(u"MR. JOHN DOE");
+                row.*columns[i] = c.field;
+                std::string expected;
+                const std::string& field = form == ControlForm::AsDecoded ? c.asDecoded : c.visible;
+                for (std::size_t j = 0; j < std::size(genuine); ++j) {
+                    expected += j == 0 ? "" : ",";
+                    expected += j == i ? field : genuine[j];
+                }
+                std::string out;
+                LicenseCsvWriter(true, form).AppendRow(out, row);
+                EXPECT_EQ(out, expected + "\r\n");
+            }
         }
     }
 }

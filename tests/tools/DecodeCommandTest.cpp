@@ -442,6 +442,54 @@ const std::vector<CommandCase>& CommandCases() {
          "tolvik-decode: standard input:1: character U+0009 at position 3 is typed by no key "
          "of the card reader under layout th\n",
          1},
+        {"ReaderThatIsNoDevice",
+         {"--reader", "event5"},
+         "",
+         {},
+         "",
+         "tolvik-decode: --reader: 'event5' is not a device: an event node /dev/input/eventN, "
+         "a link in /dev/input/by-id/, or VVVV:PPPP\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"ReaderWithFiles",
+         {"--reader", "0c2e:0b61", "{dir}/a.txt"},
+         "",
+         {},
+         "",
+         "tolvik-decode: --reader reads the device: no files\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"ReaderTypedWith",
+         {"--reader", "/dev/input/event5", "--typed-with", "th"},
+         "",
+         {},
+         "",
+         "tolvik-decode: --reader and --typed-with cannot be combined\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"ReaderEventNodeNotThere",
+         {"--reader", "/dev/input/event999"},
+         "",
+         {},
+         "",
+         "tolvik-decode: /dev/input/event999: No such file or directory\n",
+         2},
+        {"AllowReaderOfNoId",
+         {"--allow-reader", "0c2e"},
+         "",
+         {},
+         "",
+         "tolvik-decode: --allow-reader: '0c2e' is not a USB id VVVV:PPPP\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"GroupWithoutAllowReader",
+         {"--group", "kiosk"},
+         "",
+         {},
+         "",
+         "tolvik-decode: --group is an option of --allow-reader\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
         {"TypedWithSeveralLayouts",
          {"--typed-with=us,th"},
          Example,
@@ -649,7 +697,9 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
     EXPECT_EQ(run.status, 0);
     for (const char* option :
          {"[file...]", "--tracks", "--summary", "--csv", "--bom", "--date-separator <C>",
-          "--checks", "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
+          "--checks", "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--reader <DEVICE>",
+          "--list-readers", "--allow-reader <VVVV:PPPP>", "--group <NAME>", "--version",
+          "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }

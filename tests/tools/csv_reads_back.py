@@ -4,7 +4,9 @@ of the same swipes: one row per "ok" object, in order, each holding that object'
 
 Also checks the form itself: UTF-8, CR LF after every row, fields quoted only where RFC 4180
 needs it (Python's writer, fed the rows read, gives back the very bytes), and with --bom the
-same bytes after the UTF-8 byte order mark.
+same bytes after the UTF-8 byte order mark. A value that begins with = + - @, Tab or CR reads
+back after an apostrophe, which keeps a spreadsheet from taking it for a formula, while the
+JSON holds it as the card gave it.
 Usage: csv_reads_back.py TOLVIK-DECODE SWIPES-FILE...
 """
 import csv
@@ -26,6 +28,22 @@ QUOTING = "".join(
     "%^" + last + "$JOHN$MR.^^?" + TRACK23 + "\n"
     for last in ["DOE", "DOE, JR.", '"DOE"', 'DO"E,', ",", '"'])
 
+# Crafted cards whose texts a spreadsheet would take for formulas, and the JSON key and text
+# each gives as decoded.
+CRAFTED = [
+    ("%^DOE$JOHN$=1+2^^?" + TRACK23, "ownername", "=1+2 JOHN DOE"),
+    ("%^DOE$JOHN$-2+3^^?" + TRACK23, "ownername", "-2+3 JOHN DOE"),
+    ("%^DOE$JOHN$@SUM(1)^^?" + TRACK23, "ownername", "@SUM(1) JOHN DOE"),
+    ("%^DOE$JOHN$+1^^?" + TRACK23, "ownername", "+1 JOHN DOE"),
+    ('%^DOE$JOHN$=HYPERLINK("HTTP://X","Y")^^?' + TRACK23, "ownername",
+     '=HYPERLINK("HTTP://X","Y") JOHN DOE'),
+    ("%^DOE$=1+2,3$ ^^?" + TRACK23, "ownername", "=1+2,3 DOE"),
+    ("%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 =SUM(12) 10000?",
+     "driving_no", "=SUM(12)"),
+    ("%^DOE$JOHN$MR.^^?;600764-234567890123=251219870515?+1100 1 12345678 10000?",
+     "cid", "-234567890123"),
+]
+
 
 def run(decoder, arguments, path):
     done = subprocess.run([decoder, *arguments, path], stdout=subprocess.PIPE,
@@ -36,13 +54,15 @@ def run(decoder, arguments, path):
 
 
 def text(value):
-    """A JSON value as the CSV shows it: null empty, numbers in digits, and half of a
-    surrogate pair (which UTF-8 cannot hold) as U+FFFD."""
+    """A JSON value as the CSV shows it: null empty, numbers in digits, half of a surrogate
+    pair (which UTF-8 cannot hold) as U+FFFD, and a text a spreadsheet would take for a
+    formula after an apostrophe."""
     if value is None:
         return ""
     if isinstance(value, int):
         return str(value)
-    return re.sub("[\ud800-\udfff]", "\ufffd", value)
+    value = re.sub("[\ud800-\udfff]", "\ufffd", value)
+    return "'" + value if value[:1] in ("=", "+", "-", "@", "\t", "\r") else value
 
 
 def expected_rows(json_lines, with_checks):
@@ -86,12 +106,25 @@ def check(decoder, path, options):
     print(f"{what}: {len(rows) - 1} rows read back as JSON gives them ({quoted} quotes)")
 
 
+def check_crafted_json(decoder, path):
+    """The JSON holds the crafted texts as decoded, with no apostrophe."""
+    lines = run(decoder, [], path).decode("utf-8").splitlines()
+    for (swipe, key, value), line in zip(CRAFTED, lines, strict=True):
+        got = json.loads(line).get(key)
+        if got != value:
+            sys.exit(f"{swipe}: JSON {key} is {got!r}, the card gives {value!r}")
+
+
 def main():
     decoder, paths = sys.argv[1], sys.argv[2:]
-    with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="ascii") as quoting:
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="ascii") as quoting, \
+            tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="ascii") as crafted:
         quoting.write(QUOTING)
         quoting.flush()
-        for path in [*paths, quoting.name]:
+        crafted.write("".join(swipe + "\n" for swipe, _, _ in CRAFTED))
+        crafted.flush()
+        check_crafted_json(decoder, crafted.name)
+        for path in [*paths, quoting.name, crafted.name]:
             for options in ([], ["--checks", "--today", "2026-12-16"]):
                 check(decoder, path, options)
 

@@ -4,8 +4,8 @@
 # The golden files and the other recorded outputs of tests/data give byte for byte what the
 # Linux decoder gives (binary standard input and output: LF for JSON Lines and summaries,
 # CR LF for CSV), with file arguments as Windows paths; output that cannot be written (a full
-# disk, a pipe whose reader is gone) ends with status 2 and a message; --typed-with says that
-# it is not there.
+# disk, a pipe whose reader is gone) ends with status 2 and a message; --typed-with and the
+# options of the reader's own device say that they are not there.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 data=$here/../data
@@ -82,6 +82,15 @@ decode --typed-with th </dev/null >"$work/out" 2>"$work/err" || got=$?
 [ "$got" -eq 2 ] && grep -q -- '--typed-with is not available on Windows' "$work/err" ||
     fail "--typed-with: status $got, $(cat "$work/err")"
 echo "ok: --typed-with is not there"
+
+for options in "--reader 0c2e:0b61" "--list-readers" "--allow-reader 0c2e:0b61"; do
+    got=0
+    # shellcheck disable=SC2086 # an option and its value
+    decode $options </dev/null >"$work/out" 2>"$work/err" || got=$?
+    [ "$got" -eq 2 ] && grep -q -- "${options%% *} is not available on Windows" "$work/err" ||
+        fail "$options: status $got, $(cat "$work/err")"
+done
+echo "ok: the reader's own device is not there"
 
 decode --help >"$work/out"
 grep -q 'PowerShell:' "$work/out" && grep -q 'cmd:' "$work/out" || fail "--help: no examples"

@@ -5,6 +5,7 @@
 #include "windows/TForm2.h"
 #include "windows/WideText.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -30,6 +31,12 @@ inline const std::vector<std::u16string> GoodSwipeBoxes = {
 class TFakeKeyboardLayout : public TKeyboardLayoutService {
 public:
     std::u16string Active = u"00000409";
+    // What the active layout's keys type; unset, nothing is known of them.
+    std::function<desk::TTypedKey(uint32_t scanCode, bool shift)> Keys;
+    bool KnowsKeys() const override { return bool(Keys); }
+    desk::TTypedKey ActiveLayoutKey(uint32_t scanCode, bool shift) const override {
+        return Keys ? Keys(scanCode, shift) : desk::TTypedKey{};
+    }
     std::u16string ActiveLayoutId() const override { return Active; }
     std::u16string EnglishLanguageName(std::u16string_view layoutId) const override {
         static const std::map<std::u16string, std::u16string, std::less<>> names = {

@@ -165,14 +165,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, CopyWays,
 // With no licence shown nothing is copied and the clipboard keeps what it held: before the
 // first swipe, after a "%" cleared the boxes, after a swipe that did not decode.
 TEST_F(CopyFixture, NothingIsCopiedWhileNoLicenseIsShown) {
-    const auto clipboardKept = [this](const char* when) {
+    const auto clipboardKept = [this](const char* when, std::u16string_view note = {}) {
         SetClipboardText(OtherProgramsText);
         CtrlShiftC();
         Copy(TCopyBy::AltC);
         EXPECT_FALSE(IsWindowEnabled(Form->Button2())) << when;
         EXPECT_EQ(ClipboardText(), OtherProgramsText) << when;
         EXPECT_EQ(ClipboardBytes(Registered(JsonClipboardFormat)), std::nullopt) << when;
-        EXPECT_EQ(Form->StatusBarText(), Form->StatusNote()) << when;
+        EXPECT_EQ(Form->StatusBarText(), note.empty() ? Form->StatusNote() : note) << when;
     };
     clipboardKept("before the first swipe");
     Swipe(GoodSwipe);
@@ -180,7 +180,7 @@ TEST_F(CopyFixture, NothingIsCopiedWhileNoLicenseIsShown) {
     Type(u"%");
     clipboardKept("after a percent sign");
     Type(u"abc\r");
-    clipboardKept("after a swipe that did not decode");
+    clipboardKept("after a swipe that did not decode", desk::TSwipeCapture::IncompleteNote);
     Swipe(ImpossibleBirthDateSwipe);
     ASSERT_EQ(Errors.size(), 1u);
     clipboardKept("after an impossible birth date");

@@ -7,9 +7,11 @@
 #include "windows/BoxFrame.h"
 #include "windows/CobaltXEMedia.h"
 #include "windows/Dpi.h"
+#include "windows/ErrorBox.h"
 #include "windows/SymbolFallback.h"
 #include "windows/TfrmAbout.h"
 #include "windows/UsReaderKeyTable.h"
+#include "windows/Win32KeyboardLayout.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -631,6 +633,100 @@ TEST_F(FormFixture, AnyLayoutClearsShiftWhenTheWindowIsDeactivated) {
     Form->ReaderKey({6, false, false});
     EXPECT_EQ(Form->Capture().RawTextFromCard(), u"5");
     EXPECT_EQ(GetFocus(), Form->EdtDRIVING_NO());
+}
+
+// A swipe without track 1 takes the licence shown off: the boxes are emptied but for what it
+// typed into the focused one, Copy goes, the status bar says so until the next swipe begins.
+TEST_F(FormFixture, ASwipeNotReadTakesTheLicenseOffAndSaysSo) {
+    Swipe(GoodSwipe);
+    ASSERT_TRUE(IsWindowEnabled(Form->Button2()));
+    SetFocus(Form->EdtCID());
+    const std::u16string noTrack1 = GoodSwipe.substr(GoodSwipe.find(u';'));
+    Swipe(noTrack1);
+    std::vector<std::u16string> expected(desk::BoxCount);
+    expected[static_cast<std::size_t>(TBox::CID)] = noTrack1;
+    EXPECT_EQ(BoxTexts(), expected);
+    EXPECT_FALSE(IsWindowEnabled(Form->Button2()));
+    EXPECT_EQ(Form->CheckColour(TBox::CID), cobalt::WindowText);
+    EXPECT_EQ(Form->StatusBarText(), desk::TSwipeCapture::IncompleteNote);
+    Type(u"%");
+    EXPECT_EQ(Form->StatusBarText(), Form->StatusNote());
+    Swipe(GoodSwipe.substr(1));
+    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+}
+
+// A line longer than any card: the box stops growing, the status bar says so at once.
+TEST_F(FormFixture, ALineLongerThanAnyCardIsNotCollected) {
+    const std::u16string runaway =
+        u"%" + std::u16string(desk::TSwipeCapture::MaxSwipeLength + 20, u'7');
+    for (char16_t c : runaway) {
+        PostMessageW(GetFocus(), WM_CHAR, c, 1);
+    }
+    Pump();
+    EXPECT_EQ(WindowText(Form->EdtDRIVING_NO()).size(), desk::TSwipeCapture::MaxSwipeLength);
+    EXPECT_EQ(Form->StatusBarText(), desk::TSwipeCapture::TooLongNote);
+    Swipe(GoodSwipe);
+    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+}
+
+// The real error box: a "%" typed at it is the next card's first key; it closes the box and
+// the card goes on in the window. (The Enter typed after it would close a box that missed it.)
+TEST_F(FormFixture, APercentAtTheErrorBoxClosesItAndStartsTheNextCard) {
+    Form->SetErrorBox([](HWND owner, const std::u16string& text) {
+        // Typed once the box is up and has the keyboard, as the next card would be.
+        SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            HWND focus = GetFocus();
+            PostMessageW(focus, WM_CHAR, u'%', 1);
+            PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC0000001);
+        });
+        ShowErrorBox(owner, text);
+    });
+    Swipe(ImpossibleBirthDateSwipe);
+    EXPECT_EQ(GetFocus(), Form->EdtDRIVING_NO());
+    EXPECT_EQ(Form->Capture().RawTextFromCard(), u"%");
+    EXPECT_EQ(WindowText(Form->EdtDRIVING_NO()), u"%");
+    Swipe(GoodSwipe.substr(1));
+    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+}
+
+// An English layout whose "'" is a dead key (US International) keeps its indicator; its typed
+// characters are not taken, the reader's keys are read from Raw Input instead.
+TEST_F(FormFixture, AnEnglishLayoutNotTypingAsUsIsReadByKeyCode) {
+    const desk::TReaderKeyTable& us = UsReaderKeyTable();
+    Layout.Keys = [&us](uint32_t code, bool shift) {
+        return code == 40 ? desk::TTypedKey{0, true}
+                          : desk::TTypedKey{us.Characters[code][shift ? 1 : 0], false};
+    };
+    ASSERT_TRUE(Form->SetUsLayout(us));
+    EXPECT_EQ(WindowText(Form->Label4()), u"KBD: ENGLISH");
+    EXPECT_TRUE(Form->ReadsKeyCodes());
+    EXPECT_FALSE(Form->AnyLayout());
+    Type(u"%abc");
+    EXPECT_EQ(WindowText(Form->EdtDRIVING_NO()), u"");
+    for (const TRawKey& key : ReaderKeysOf(u"%^O'NEIL$ANN$MS.^^?" + GoodSwipe.substr(17) + u"\r")) {
+        Form->ReaderKey(key);
+    }
+    EXPECT_EQ(WindowText(Form->Box(TBox::OWNERNAME)), u"MS. ANN O'NEIL");
+    // Back to a layout that types as US: typed characters are taken again.
+    Layout.Keys = nullptr;
+    ChangeLayout(u"00000409");
+    EXPECT_FALSE(Form->ReadsKeyCodes());
+    Swipe(GoodSwipe);
+    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+}
+
+// The system's own tables: the US layout, which Wine gives here, types as the US layout.
+TEST(Win32KeyboardLayout, TheUsLayoutTypesAsUs) {
+    const TWin32KeyboardLayout layout;
+    ASSERT_TRUE(layout.KnowsKeys());
+    EXPECT_EQ(layout.ActiveLayoutKey(40, false).Character, U'\'');
+    EXPECT_EQ(layout.ActiveLayoutKey(3, true).Character, U'@');
+    EXPECT_FALSE(layout.ActiveLayoutKey(40, false).Dead);
+    EXPECT_TRUE(desk::TypesAsUs(UsReaderKeyTable(), [&layout](uint32_t code, bool shift) {
+        return layout.ActiveLayoutKey(code, shift);
+    }));
 }
 
 } // namespace

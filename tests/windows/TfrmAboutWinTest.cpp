@@ -48,6 +48,24 @@ TEST(TfrmAbout, HasTheFormsCaptionSizeAndControls) {
     EXPECT_EQ(button.bottom - button.top, Scale(30, dpi));
 }
 
+// Without Alt, "O" is no accelerator and Space no press: a card swiped at the dialog leaves
+// it open (here Escape then closes it, with its own result).
+TEST(TfrmAbout, KeysWithoutAltDoNotPressOk) {
+    HWND main = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                900, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    TfrmAbout dialog(nullptr, ThaiTextFace());
+    const int result = dialog.ShowModal(main, [](HWND shown) {
+        HWND button = GetFocus();
+        PostMessageW(button, WM_CHAR, u'O', 1);
+        PostMessageW(button, WM_CHAR, u'o', 1);
+        PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        PostMessageW(button, WM_KEYUP, VK_SPACE, 0xC0390001);
+        PostMessageW(shown, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    DestroyWindow(main);
+}
+
 TEST(TfrmAbout, OkClosesItWithResultOneAndCentresItOverTheMainWindow) {
     HWND main = CreateWindowExW(0, L"STATIC", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
                                 900, 800, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -1,18 +1,33 @@
-// The US key table checked in for the Windows program against the key-map library it was
-// generated from: every entry, on Linux, where libxkbcommon compiles the US layout.
+// The US key tables generated from the key-map library against it: the Windows program's,
+// checked in, and the reader device's, made at build time. Every entry, on Linux, where
+// libxkbcommon compiles the US layout.
 
 #include "windows/UsReaderKeyTable.h"
 
 #include "keymap/ReaderKeyMap.h"
+#include "readerdevice/UsReaderKeyTable.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace tolvik::windows::test {
 namespace {
 
-TEST(UsReaderKeyTable, EveryEntryIsTheKeyMapsCharacter) {
+struct GeneratedTable {
+    const char* name;
+    const desk::TReaderKeyTable& (*table)();
+    // Names it in the tests' names, rather than the function's address.
+    friend void PrintTo(const GeneratedTable& generated, std::ostream* out) {
+        *out << generated.name;
+    }
+};
+
+class UsReaderKeyTable : public testing::TestWithParam<GeneratedTable> {};
+
+TEST_P(UsReaderKeyTable, EveryEntryIsTheKeyMapsCharacter) {
     const keymap::ReaderKeyMap keys;
-    const desk::TReaderKeyTable& table = UsReaderKeyTable();
+    const desk::TReaderKeyTable& table = GetParam().table();
     for (uint32_t code = 0; code < desk::EvdevKeyCount; ++code) {
         for (bool shift : {false, true}) {
             EXPECT_EQ(table.Characters[code][shift ? 1 : 0], keys.CharacterOfEvdevCode(code, shift))
@@ -21,9 +36,9 @@ TEST(UsReaderKeyTable, EveryEntryIsTheKeyMapsCharacter) {
     }
 }
 
-TEST(UsReaderKeyTable, TheShiftKeysAreTheKeyMaps) {
+TEST_P(UsReaderKeyTable, TheShiftKeysAreTheKeyMaps) {
     const keymap::ReaderKeyMap keys;
-    const desk::TReaderKeyTable& table = UsReaderKeyTable();
+    const desk::TReaderKeyTable& table = GetParam().table();
     for (uint32_t code = 0; code < desk::EvdevKeyCount; ++code) {
         EXPECT_EQ(table.ShiftKeys[code], keys.IsShiftKey(code + keymap::ReaderKeyMap::EvdevToX))
             << "evdev code " << code;
@@ -32,9 +47,9 @@ TEST(UsReaderKeyTable, TheShiftKeysAreTheKeyMaps) {
     EXPECT_TRUE(table.ShiftKeys[54]);
 }
 
-TEST(UsReaderKeyTable, HoldsEveryReaderCharacter) {
+TEST_P(UsReaderKeyTable, HoldsEveryReaderCharacter) {
     // Printable ASCII and Enter: what a card reader types.
-    const desk::TReaderKeyTable& table = UsReaderKeyTable();
+    const desk::TReaderKeyTable& table = GetParam().table();
     for (char32_t c = 0x20; c <= 0x7e; ++c) {
         bool found = false;
         for (const auto& key : table.Characters) {
@@ -44,6 +59,14 @@ TEST(UsReaderKeyTable, HoldsEveryReaderCharacter) {
     }
     EXPECT_EQ(table.Characters[28][0], U'\r');
 }
+
+INSTANTIATE_TEST_SUITE_P(Generated, UsReaderKeyTable,
+                         testing::Values(GeneratedTable{"Windows", &windows::UsReaderKeyTable},
+                                         GeneratedTable{"ReaderDevice",
+                                                        &readerdevice::UsReaderKeyTable}),
+                         [](const testing::TestParamInfo<GeneratedTable>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace tolvik::windows::test

@@ -83,6 +83,7 @@ struct CommandLineCase {
     std::vector<std::u16string> Arguments;
     bool AnyLayout, Help, Version;
     bool CopyOnRead = false;
+    std::u16string Error = u"";
 };
 
 class CommandLines : public ::testing::TestWithParam<CommandLineCase> {};
@@ -94,6 +95,7 @@ TEST_P(CommandLines, AreParsed) {
     EXPECT_EQ(line.Help, c.Help);
     EXPECT_EQ(line.Version, c.Version);
     EXPECT_EQ(line.CopyOnRead, c.CopyOnRead);
+    EXPECT_EQ(line.Error, c.Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,14 +105,57 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{u"tolvik-reader.exe", u"--any-layout"}, true, false, false},
         CommandLineCase{{u"tolvik-reader.exe", u"--help"}, false, true, false},
         CommandLineCase{{u"tolvik-reader.exe", u"-h"}, false, true, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"-?"}, false, true, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"/?"}, false, true, false},
         CommandLineCase{{u"tolvik-reader.exe", u"--version"}, false, false, true},
+        CommandLineCase{{u"tolvik-reader.exe", u"-v"}, false, false, true},
         CommandLineCase{{u"tolvik-reader.exe", u"--copy-on-read"}, false, false, false, true},
         CommandLineCase{
             {u"tolvik-reader.exe", u"--copy-on-read", u"--any-layout"}, true, false, false, true},
-        // Unknown options are ignored, as the program has always done.
-        CommandLineCase{{u"tolvik-reader.exe", u"--colour", u"x"}, false, false, false},
+        // Short options run together, as the Linux program takes them.
+        CommandLineCase{{u"tolvik-reader.exe", u"-hv"}, false, true, true},
+        // An argument that is no option is ignored, as on Linux; so is all after "--".
+        CommandLineCase{{u"tolvik-reader.exe", u"notes.txt", u"-"}, false, false, false},
+        CommandLineCase{{u"tolvik-reader.exe", u"--", u"--bogus"}, false, false, false},
         // The program's own name is no option.
-        CommandLineCase{{u"--any-layout"}, false, false, false}));
+        CommandLineCase{{u"--any-layout"}, false, false, false},
+        // Wrong options, in the Linux program's words.
+        CommandLineCase{{u"tolvik-reader.exe", u"--bogus"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown option 'bogus'."},
+        CommandLineCase{{u"tolvik-reader.exe", u"--HELP"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown option 'HELP'."},
+        CommandLineCase{{u"tolvik-reader.exe", u"--any-layout=1"},
+                        true,
+                        false,
+                        false,
+                        false,
+                        u"Unexpected value after '--any-layout'."},
+        CommandLineCase{{u"tolvik-reader.exe", u"--colour", u"x", u"-q"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown options: colour, q."},
+        CommandLineCase{{u"tolvik-reader.exe", u"-help"},
+                        false,
+                        true,
+                        false,
+                        false,
+                        u"Unknown options: e, l, p."},
+        CommandLineCase{{u"tolvik-reader.exe", u"/any-layout"},
+                        false,
+                        false,
+                        false,
+                        false,
+                        u"Unknown option '/any-layout'."}));
 
 TEST(HelpText, NamesTheOptions) {
     const std::u16string help = HelpText();
@@ -119,6 +164,34 @@ TEST(HelpText, NamesTheOptions) {
         EXPECT_NE(help.find(option), std::u16string::npos) << "missing an option";
     }
     EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);
+}
+
+// A message box wraps a line that is too wide at a word, in a proportional font: spaces that
+// line up columns, or a line broken by hand in mid-sentence, come out ragged. Every line is
+// whole: a heading, an option's names, or a description ending in a full stop.
+TEST(HelpText, HasNoColumnsForTheBoxToBreak) {
+    const std::u16string help = HelpText();
+    std::size_t begin = 0;
+    while (begin < help.size()) {
+        const std::size_t end = help.find(u"\r\n", begin);
+        ASSERT_NE(end, std::u16string::npos) << "a line without its line break";
+        const std::u16string line = help.substr(begin, end - begin);
+        begin = end + 2;
+        if (line.empty()) {
+            continue;
+        }
+        const std::string shown(line.begin(), line.end()); // ASCII: for the failure's text
+        EXPECT_NE(line.front(), u' ') << shown;
+        EXPECT_EQ(line.find(u"  "), std::u16string::npos) << shown;
+        const bool whole = line.back() == u'.' || line.back() == u':' || line.front() == u'-' ||
+                           line.rfind(u"Usage: ", 0) == 0;
+        EXPECT_TRUE(whole) << "broken in mid-sentence: " << shown;
+    }
+}
+
+TEST(UsageErrorText, IsTheErrorThenTheHelp) {
+    EXPECT_EQ(UsageErrorText(u"Unknown option 'bogus'."),
+              u"Unknown option 'bogus'.\r\n\r\n" + HelpText());
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 //
 //   windows-probe controls   the controls of the TForm2 window in z-order, one a line:
 //                            class, tab, text (UTF-8); exit 1 when there is no such window
-//   windows-probe errorbox   the text of a message box owned by that window, which is then
-//                            dismissed (OK); exit 1 when there is none
+//   windows-probe errorbox   the text of a message box owned by that window (by none while
+//                            there is no such window), which is then dismissed (OK); exit 1
+//                            when there is none
 //   windows-probe close      asks the window to close (WM_CLOSE)
 //   windows-probe clipboard [FORMAT]
 //                            what the clipboard holds: its text (CF_UNICODETEXT) as UTF-8,
@@ -134,7 +135,7 @@ int wmain(int argc, wchar_t** argv) {
         return PrintClipboard(argc > 2 ? argv[2] : nullptr);
     }
     HWND form = FindWindowW(L"TForm2", nullptr);
-    if (form == nullptr) {
+    if (form == nullptr && command != L"errorbox") {
         return 1;
     }
     if (command == L"controls") {
@@ -145,6 +146,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"errorbox") {
+        // Owned by the window, or by none while there is no window (the box of a wrong option).
         TBoxSearch search{form};
         EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
         if (search.Box == nullptr) {

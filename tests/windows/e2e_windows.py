@@ -31,8 +31,8 @@ sys.path.insert(0, os.path.join(_here, "..", "e2e"))
 sys.path.insert(0, os.path.join(_here, "..", "xhelpers"))
 
 from checks import check, failures  # noqa: E402
-from card_reader_keyboard import (KEY_C, KEY_LEFTCTRL, KEY_LEFTSHIFT,  # noqa: E402
-                                  CardReaderKeyboard, lock_group)
+from card_reader_keyboard import (KEY_A, KEY_C, KEY_LEFTALT, KEY_LEFTCTRL,  # noqa: E402
+                                  KEY_LEFTSHIFT, CardReaderKeyboard, lock_group)
 from xsession import XSession  # noqa: E402
 
 SWIPE = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?"
@@ -45,6 +45,9 @@ OTHER_EXPECTED = ["87654321", "ผู้ขับรถทุกประเภ�
 # 30 February 1987.
 IMPOSSIBLE_SWIPE = "%^ROE$JANE$MS.^^?;6007641234567890123=251219870230?+1100 1 12345678 10000?"
 DATE_ERROR = "Invalid argument to date encode"
+# A swipe whose track 1 the reader could not read.
+NO_TRACK1 = ";6007640987654321098=270319921130?+2100 2 87654321 10000?"
+NOT_READ = "อ่านบัตรไม่ครบ, swipe not read: swipe again"
 # The clipboard's text after a swipe: the eight boxes joined by Tab.
 ROW = "\t".join(EXPECTED)
 OTHER_ROW = "\t".join(OTHER_EXPECTED)
@@ -105,9 +108,10 @@ class Program:
         lines = result.stdout.decode("utf-8").splitlines()
         return [tuple(line.split("\t", 1)) if "\t" in line else (line, "") for line in lines]
 
-    def boxes(self):
-        controls = self.controls() or []
-        return [text for kind, text in controls if kind.lower() == "edit"]
+    def boxes(self, controls=None):
+        """The boxes' texts, of the window now or of controls, one look at it."""
+        controls = self.controls() if controls is None else controls
+        return [text for kind, text in controls or [] if kind.lower() == "edit"]
 
     def indicator(self):
         # Label4 is the second static of the window, after the title strip.
@@ -123,9 +127,9 @@ class Program:
             time.sleep(0.2)
         return None
 
-    def status_bar(self):
-        texts = [text for kind, text in (self.controls() or [])
-                 if kind.lower() == "msctls_statusbar32"]
+    def status_bar(self, controls=None):
+        controls = self.controls() if controls is None else controls
+        texts = [text for kind, text in controls or [] if kind.lower() == "msctls_statusbar32"]
         return texts[0] if texts else None
 
     def error_box(self):
@@ -167,6 +171,9 @@ def own_clipboard(session, text):
 
 def check_copy(program, session):
     import json
+    # The note gives way to the window's own text after a few seconds: it is read first.
+    check(program.wait_for(lambda: program.status_bar() == COPIED_NOTE) is not None,
+          f"the status bar says what was copied: {program.status_bar()!r}")
     row = program.wait_for(lambda: clipboard(session, "UTF8_STRING") == ROW)
     check(row is not None, f"Ctrl+Shift+C copies the licence as one row of the eight boxes: "
                            f"{clipboard(session, 'UTF8_STRING')!r}")
@@ -196,8 +203,6 @@ def check_copy(program, session):
 
     check(program.wait_for(table) is not None, f"the clipboard holds the row as a table of text "
                                                f"cells: {clipboard(session, 'text/html')!r}")
-    check(program.wait_for(lambda: program.status_bar() == COPIED_NOTE) is not None,
-          f"the status bar says what was copied: {program.status_bar()!r}")
 
 
 def screenshot(session, path):
@@ -233,7 +238,37 @@ def english_run(wine, args, keyboard):
     boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
     check(boxes == OTHER_EXPECTED, f"after the error box the next swipe is read: "
                                    f"{program.boxes()}")
+    mishaps(program, keyboard)
     check(program.close() == 0, "the program ends when its window is closed")
+
+
+def mishaps(program, keyboard):
+    """Swipes never lost nor shown as someone else's: at About, at the error box, without
+    track 1."""
+    keyboard.chord(KEY_LEFTALT, KEY_A)
+    time.sleep(0.5)
+    keyboard.swipe(SWIPE)
+    # Nothing to wait for when nothing changes: a while for the keys to have been handled.
+    time.sleep(1)
+    check(program.boxes() == OTHER_EXPECTED,
+          f"a swipe at About leaves the window as it was: {program.boxes()}")
+    keyboard.swipe(SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == EXPECTED and program.boxes())
+    check(boxes == EXPECTED, f"its Enter closed About; the next swipe is read: {program.boxes()}")
+
+    keyboard.swipe(IMPOSSIBLE_SWIPE)
+    keyboard.swipe(OTHER_SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED,
+          f"the card typed while the error box is open is read whole: {program.boxes()}")
+    check(program.error_box() is None, "its first key closed the error box")
+
+    keyboard.swipe(NO_TRACK1)
+    emptied = [NO_TRACK1] + [""] * 7
+    boxes = program.wait_for(lambda: program.boxes() == emptied and program.boxes())
+    check(boxes == emptied, f"a swipe without track 1 empties the boxes: {program.boxes()}")
+    check(program.wait_for(lambda: program.status_bar() == NOT_READ) is not None,
+          f"the status bar says {NOT_READ}: {program.status_bar()!r}")
 
 
 def copy_on_read_run(wine, args, keyboard):
@@ -243,11 +278,15 @@ def copy_on_read_run(wine, args, keyboard):
     check(program.wait_for(lambda: program.indicator() == "KBD: ENGLISH") is not None,
           "with --copy-on-read the indicator reads KBD: ENGLISH")
     keyboard.swipe(OTHER_SWIPE)
-    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
-    check(boxes == OTHER_EXPECTED, f"with --copy-on-read the swipe fills the boxes: "
-                                   f"{program.boxes()}")
-    check(program.status_bar() is not None and program.status_bar().startswith("คัดลอกแล้ว"),
-          f"with --copy-on-read the status bar says it copied: {program.status_bar()!r}")
+    # The copy's note shows for a few seconds from the swipe on: it is read in the same look
+    # at the window that first finds the boxes filled, not in a later one.
+    shown = program.wait_for(lambda: (controls := program.controls()) and
+                             program.boxes(controls) == OTHER_EXPECTED and controls)
+    check(shown is not None, f"with --copy-on-read the swipe fills the boxes: "
+                             f"{program.boxes()}")
+    note = program.status_bar(shown) if shown else None
+    check(note is not None and note.startswith("คัดลอกแล้ว"),
+          f"with --copy-on-read the status bar says it copied: {note!r}")
     check(program.wait_for(lambda: clipboard(wine.session, "UTF8_STRING") == OTHER_ROW)
           is not None, f"with --copy-on-read the swipe is on the clipboard without a key: "
                        f"{clipboard(wine.session, 'UTF8_STRING')!r}")
@@ -279,6 +318,25 @@ def thai_run(wine, args, keyboard, any_layout):
     check(program.close() == 0, f"the program{what} ends when its window is closed")
 
 
+def wrong_option_run(wine, args):
+    """A wrong option: the usage box with the error first, then status 2 (the window never
+    opens: its message loop would end with 0)."""
+    for option, error in (("--bogus", "Unknown option 'bogus'."),
+                          ("--any-layout=1", "Unexpected value after '--any-layout'.")):
+        program = Program(wine, args.exe, args.probe, "C.UTF-8", [option])
+        text = program.wait_for(program.error_box)
+        lines = text.splitlines() if text else []
+        usage = error + "\\n\\nUsage: tolvik-reader [options]"
+        check(len(lines) > 1 and lines[1].startswith(usage),
+              f"{option} shows its error above the usage: {lines[1:2]}")
+        try:
+            status = program.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            program.process.kill()
+            status = program.process.wait()
+        check(status == 2, f"{option} ends the program with status 2 (it ended with {status})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
@@ -299,6 +357,7 @@ def main():
             copy_on_read_run(wine, args, keyboard)
             thai_run(wine, args, keyboard, any_layout=False)
             thai_run(wine, args, keyboard, any_layout=True)
+            wrong_option_run(wine, args)
         finally:
             keyboard.close()
             wine.stop()

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 #include <xcb/xcb.h>
 // xcb's XKB header names a structure member "explicit".
 #define explicit explicit_
@@ -21,6 +22,7 @@
 
 using tolvik::platform::CreateX11KeyboardLayout;
 using tolvik::platform::KeyboardLayout;
+using tolvik::platform::TypedKey;
 
 namespace {
 
@@ -128,6 +130,37 @@ private slots:
         QVERIFY(changed.wait(5000));
         QCOMPARE(FLayout->ActiveLayoutId(), QString("de(nodeadkeys)"));
         QCOMPARE(FLayout->EnglishLanguageName(FLayout->ActiveLayoutId()), QString("German"));
+    }
+
+    // What the active group's keys type, from the server's own keymap, new keymaps and
+    // group locks included: US International's "'" and "^" are dead keys, UK English has '"'
+    // on Shift+2, the Thai group Thai letters.
+    void knowsWhatTheActiveLayoutsKeysType() {
+        RequireXcb();
+        QVERIFY(FLayout);
+        QVERIFY(FLayout->KnowsKeys());
+        constexpr uint32_t Key2 = 3, Key6 = 7, A = 30, Apostrophe = 40;
+        const auto typed = [this](uint32_t code, bool shift) {
+            const TypedKey key = FLayout->ActiveLayoutKey(code, shift);
+            return std::pair{key.character, key.dead};
+        };
+        QCOMPARE(typed(Apostrophe, false), std::pair(char32_t(U'\''), false));
+        QCOMPARE(typed(Key6, true), std::pair(char32_t(U'^'), false));
+        QCOMPARE(typed(Key2, true), std::pair(char32_t(U'@'), false));
+
+        QSignalSpy changed(FLayout.get(), &KeyboardLayout::LayoutChanged);
+        LockGroup(1);
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(typed(A, false), std::pair(char32_t(U'\u0E1F'), false));
+
+        QCOMPARE(QProcess::execute("setxkbmap", {"-layout", "us,th", "-variant", "intl,"}), 0);
+        LockGroup(0);
+        QVERIFY(changed.wait(5000));
+        QTRY_VERIFY(typed(Apostrophe, false).second);
+        QVERIFY(typed(Key6, true).second);
+
+        SetLayouts("gb");
+        QTRY_COMPARE(typed(Key2, true), std::pair(char32_t(U'"'), false));
     }
 
     void followsTheLayoutNamesWrittenAfterTheKeymap() {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tolvik::app {
+
+// Where the window's --reader swipes come from: the card reader's own device (the evdev
+// source), or a test's stand-in. Its events arrive on the window's thread, from its event loop.
+class TReaderDeviceSource {
+public:
+    struct TEvents {
+        std::function<void(std::u16string_view swipe)> Swipe; // a whole swipe, without Enter
+        std::function<void(bool connected)> Connection;
+        std::function<void(const std::string& message)> Message; // for standard error
+    };
+
+    virtual ~TReaderDeviceSource() = default;
+
+    // Starts reading, or waiting for the device; false, with the reason in problem, when it
+    // cannot be read (there but not to be opened by this user).
+    virtual bool Start(TEvents events, std::string& problem) = 0;
+    virtual bool Connected() const = 0;
+};
+
+} // namespace tolvik::app

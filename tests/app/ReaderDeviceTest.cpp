@@ -1,0 +1,203 @@
+// The main window with --reader: swipes from the card reader's own device (a stand-in for its
+// source here; the real source is read in the guest) fill the boxes whichever program has the
+// focus, and the status bar says whether the reader is connected.
+
+#include "app/ReaderDeviceCapture.h"
+#include "app/ReaderDeviceSource.h"
+#include "app/TForm2.h"
+#include "cardreader/Date.h"
+#include "tests/app/FakeKeyboardLayout.h"
+#include "tests/app/FormSwipes.h"
+#include "tests/app/TestSupport.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <memory>
+
+using namespace tolvik;
+using namespace Qt::StringLiterals;
+using tolvik::app::TForm2;
+using tolvik::app::TReaderDeviceCapture;
+using tolvik::app::TReaderDeviceSource;
+using tolvik::test::FakeKeyboardLayout;
+using tolvik::test::GoodSwipe;
+
+namespace {
+
+// Hands the test's swipes and connection changes to the window as the device's source does.
+class FakeReaderDeviceSource : public TReaderDeviceSource {
+public:
+    bool Start(TEvents events, std::string& problem) override {
+        if (!FStartProblem.empty()) {
+            problem = FStartProblem;
+            return false;
+        }
+        FEvents = std::move(events);
+        return true;
+    }
+    bool Connected() const override { return FConnected; }
+
+    void Swipe(const QString& text) {
+        const std::u16string swipe = text.toStdU16String();
+        FEvents.Swipe(swipe);
+    }
+    void SetConnected(bool connected) {
+        FConnected = connected;
+        FEvents.Connection(connected);
+    }
+
+    std::string FStartProblem;
+    bool FConnected = false;
+
+private:
+    TEvents FEvents;
+};
+
+// GoodSwipe without its Enter: the source hands over a swipe's text.
+QString SwipeText(const QString& swipe) {
+    return swipe.chopped(1);
+}
+
+} // namespace
+
+class ReaderDeviceTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeKeyboardLayout> layout;
+    std::unique_ptr<TForm2> form;
+    std::unique_ptr<QLineEdit> deskSystem; // the program in front: another window's box
+    FakeReaderDeviceSource* source = nullptr;
+    std::unique_ptr<TReaderDeviceCapture> capture;
+
+    void StartCapture(bool connected = true) {
+        auto fake = std::make_unique<FakeReaderDeviceSource>();
+        fake->FConnected = connected;
+        source = fake.get();
+        QString message;
+        capture = TReaderDeviceCapture::Start(*form, std::move(fake), message);
+        QVERIFY(capture);
+        QVERIFY(message.isEmpty());
+    }
+    // The other window in front, with the keyboard focus.
+    void FocusTheDesksSystem() {
+        deskSystem = std::make_unique<QLineEdit>();
+        deskSystem->show();
+        deskSystem->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(deskSystem.get()));
+        deskSystem->setFocus();
+    }
+    // Runs the queued call that hands the swipe to the window.
+    void DeliverSwipe(const QString& swipe) {
+        source->Swipe(SwipeText(swipe));
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init() {
+        SetDateSeparator(u"/");
+        layout = std::make_unique<FakeKeyboardLayout>(QStringLiteral("us"));
+        form = std::make_unique<TForm2>(*layout);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        capture.reset();
+        deskSystem.reset();
+        form.reset();
+        layout.reset();
+    }
+
+    // A swipe fills the eight boxes and the checks while another program has the focus,
+    // which it keeps; its box gets nothing.
+    void aSwipeFillsTheBoxesWhileAnotherWindowHasTheFocus() {
+        StartCapture();
+        FocusTheDesksSystem();
+        DeliverSwipe(GoodSwipe);
+        test::ExpectGoodSwipeShown(*form);
+        QVERIFY(!form->CheckLabel(desk::TBox::CID)->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), deskSystem.get());
+        QVERIFY(!form->isActiveWindow());
+        QCOMPARE(deskSystem->text(), QString());
+        QVERIFY(form->RawTextFromCard().empty());
+    }
+
+    // Under a layout that is not English the device's swipe is read all the same: its keys
+    // were read by key code.
+    void aSwipeIsReadWhateverTheLayout() {
+        form.reset();
+        layout = std::make_unique<FakeKeyboardLayout>(QStringLiteral("th"));
+        form = std::make_unique<TForm2>(*layout);
+        form->show();
+        StartCapture();
+        DeliverSwipe(GoodSwipe);
+        test::ExpectGoodSwipeShown(*form);
+    }
+
+    // With --copy-on-read the licence is on the clipboard at once, ready to paste into the
+    // desk's own system.
+    void copyOnReadPutsTheLicenceOnTheClipboard() {
+        form->SetCopyOnRead(true);
+        StartCapture();
+        FocusTheDesksSystem();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        DeliverSwipe(GoodSwipe);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"12345678\t"_s));
+        deskSystem->paste();
+        QVERIFY(deskSystem->text().startsWith(u"12345678"_s));
+    }
+
+    // The status bar follows the reader's connection.
+    void theStatusBarSaysWhetherTheReaderIsConnected() {
+        QVERIFY(form->StatusBar1ReaderNote() == nullptr); // without --reader: no word of it
+        StartCapture(false);
+        QVERIFY(form->StatusBar1ReaderNote() != nullptr);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader not connected"_s);
+        QVERIFY(form->StatusBar1ReaderNote()->isVisible());
+        source->SetConnected(true);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader connected"_s);
+        source->SetConnected(false);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader not connected"_s);
+    }
+
+    // Typing into the window goes on as before, for readers not named.
+    void typingIntoTheWindowStillWorks() {
+        StartCapture();
+        DeliverSwipe(u"%^ROE$JANE$MS.^^?;6007641234567890123=251219870515?+1100 1 87654321 "
+                     "10000?\r"_s);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->EdtCID()->setFocus();
+        test::Type(GoodSwipe);
+        test::ExpectGoodSwipeShown(*form);
+    }
+
+    // A swipe that does not decode shows the error box, as typed ones do.
+    void anImpossibleSwipeShowsTheErrorBox() {
+        StartCapture();
+        QString shown;
+        const test::ModalWatcher watcher([&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown = box->text();
+            }
+        });
+        DeliverSwipe(test::ImpossibleBirthDateSwipe);
+        QCOMPARE(shown, u"Invalid argument to date encode"_s);
+    }
+
+    // A device that cannot be read: no capture, and the reason for standard error.
+    void aSourceThatCannotStartGivesItsReason() {
+        auto fake = std::make_unique<FakeReaderDeviceSource>();
+        fake->FStartProblem = "0c2e:0b61: /dev/input/event5: Permission denied";
+        QString message;
+        capture = TReaderDeviceCapture::Start(*form, std::move(fake), message);
+        QVERIFY(!capture);
+        QCOMPARE(message, u"0c2e:0b61: /dev/input/event5: Permission denied"_s);
+        QVERIFY(form->StatusBar1ReaderNote() == nullptr);
+    }
+};
+
+TOLVIK_APP_TEST_MAIN(ReaderDeviceTest)
+#include "ReaderDeviceTest.moc"

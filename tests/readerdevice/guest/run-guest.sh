@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs the reader device's tests in a qemu guest: Debian 12's own kernel (guest-kernel.sh),
+# software emulation (no KVM needed), and an initramfs of busybox, evdev.ko and uinput.ko,
+# the decoder and the guest's test program with every library they load. The guest makes
+# virtual readers and keyboards with uinput; no udev runs in it.
+#   run-guest.sh WORK DECODER GUEST_TESTS SWIPES [tests|measure]
+# WORK: a folder for the initramfs and the guest's log. Exit status: the test program's.
+# TOLVIK_GUEST_FILTER: a GoogleTest filter of the tests to run.
+set -euo pipefail
+
+work=$1 decoder=$2 guest_tests=$3 swipes=$4 mode=${5:-tests}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+kernel=$("$here/guest-kernel.sh")
+busybox=$(command -v busybox || echo /bin/busybox)
+if ! file -L "$busybox" | grep -q 'statically linked'; then
+    echo "run-guest.sh: $busybox is not statically linked (busybox-static)" >&2
+    exit 1
+fi
+
+root=$work/initramfs
+rm -rf "$root"
+mkdir -p "$root"/{bin,dev,proc,sys,tmp,lib/tolvik,tolvik}
+cp "$busybox" "$root/bin/busybox"
+cp "$kernel/evdev.ko" "$kernel/uinput.ko" "$root/lib/tolvik/"
+cp "$decoder" "$root/tolvik/tolvik-decode"
+cp "$guest_tests" "$root/tolvik/reader_guest_tests"
+cp "$swipes" "$root/tolvik/swipes.txt"
+# Each library at the path the dynamic loader finds it at here.
+for library in $(ldd "$decoder" "$guest_tests" | awk '/=> \// { print $3 } /^\t\// { print $1 }' | sort -u); do
+    mkdir -p "$root$(dirname "$library")"
+    cp -L "$library" "$root$library"
+done
+cat >"$root/init" <<'INIT'
+#!/bin/busybox sh
+/bin/busybox --install -s /bin
+export PATH=/bin
+mount -t devtmpfs devtmpfs /dev
+mount -t proc proc /proc
+mount -t sysfs sysfs /sys
+mount -t tmpfs tmpfs /tmp
+insmod /lib/tolvik/evdev.ko
+insmod /lib/tolvik/uinput.ko
+cd /tolvik
+if [ "$tolvik_mode" = measure ]; then
+    ./reader_guest_tests --measure ./tolvik-decode ./swipes.txt
+else
+    ./reader_guest_tests ./tolvik-decode ./swipes.txt --gtest_brief=1 \
+        ${tolvik_filter:+--gtest_filter=$tolvik_filter}
+fi
+echo "tolvik-guest: status $?"
+poweroff -f
+INIT
+chmod +x "$root/init"
+# Not compressed: unpacking it under software emulation would cost more than reading it.
+(cd "$root" && find . | cpio -o -H newc --quiet) >"$work/initramfs.cpio"
+
+log=$work/guest-$mode.log
+started=$SECONDS
+# -accel tcg even where /dev/kvm exists: nested KVM hung the guest.
+timeout 600 qemu-system-x86_64 -accel tcg -m 1024 -smp 1 -nographic -no-reboot -nic none \
+    -kernel "$kernel/vmlinuz" -initrd "$work/initramfs.cpio" \
+    -append "console=ttyS0 quiet panic=-1 tolvik_mode=$mode${TOLVIK_GUEST_FILTER:+ tolvik_filter=$TOLVIK_GUEST_FILTER}" </dev/null | tee "$log" |
+    sed -n '/^tolvik-guest:/d; p' >&2 || true
+echo "Guest: booted, ran and powered off in $((SECONDS - started)) s" >&2
+status=$(sed -n 's/^tolvik-guest: status \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+if [ -z "$status" ]; then
+    echo "run-guest.sh: the guest did not finish its tests (see $log)" >&2
+    exit 1
+fi
+exit "$status"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "readerdevice/ReaderDeviceName.h"
+#include "readerdevice/UsbId.h"
+#include "tools/DecodeRun.h"
+#include "tools/OutputChannel.h"
+
+#include <optional>
+#include <string>
+
+namespace tolvik {
+
+// --reader DEVICE: the swipes of the card reader's own device, held so that its keys reach no
+// other program, each decoded and written as it comes, until SIGTERM or SIGINT. Returns the
+// exit status: as standard input's for the swipes read, 2 when the device cannot be read.
+int DecodeReaderSwipes(const readerdevice::ReaderDeviceName& device, DecodeRun& decoding);
+
+// --list-readers: the keyboard-like devices, one a line.
+int ListReaders(const OutputChannel& out);
+
+// --allow-reader VVVV:PPPP [--group NAME]: the udev rule that lets that reader alone be read.
+// Needs root.
+int AllowReader(readerdevice::UsbId id, const std::optional<std::string>& group,
+                const OutputChannel& out, const OutputChannel& err);
+
+} // namespace tolvik
