@@ -2,15 +2,6 @@
 
 namespace tolvik::windows {
 
-bool RegisterKeyboardRawInput(HWND window) {
-    RAWINPUTDEVICE keyboard{};
-    keyboard.usUsagePage = 0x01; // generic desktop controls
-    keyboard.usUsage = 0x06;     // keyboard
-    keyboard.dwFlags = 0;
-    keyboard.hwndTarget = window;
-    return RegisterRawInputDevices(&keyboard, 1, sizeof(keyboard)) != FALSE;
-}
-
 std::optional<TRawKey> ReadRawKey(LPARAM rawInput) {
     RAWINPUT input{};
     UINT size = sizeof(input);
@@ -24,6 +15,7 @@ std::optional<TRawKey> ReadRawKey(LPARAM rawInput) {
     raw.MakeCode = key.MakeCode;
     raw.Press = (key.Flags & RI_KEY_BREAK) == 0;
     raw.Extended = (key.Flags & (RI_KEY_E0 | RI_KEY_E1)) != 0;
+    raw.Device = input.header.hDevice;
     return raw;
 }
 

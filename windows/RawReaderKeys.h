@@ -8,16 +8,13 @@ namespace tolvik::windows {
 
 // A key of the keyboard as Raw Input reports it.
 struct TRawKey {
-    uint32_t MakeCode = 0; // scan code set 1: for the main keys the same number as evdev's
-    bool Press = false;    // false: the key's release
-    bool Extended = false; // an E0/E1 key (the right-hand block, the keypad's Enter)
+    uint32_t MakeCode = 0;   // scan code set 1: for the main keys the same number as evdev's
+    bool Press = false;      // false: the key's release
+    bool Extended = false;   // an E0/E1 key (the right-hand block, the keypad's Enter)
+    HANDLE Device = nullptr; // the keyboard it came from; none for keys a program made
 };
 
-// Asks for WM_INPUT of every keyboard (usage page 1, usage 6) while the window is in the
-// foreground. False when the system refused.
-bool RegisterKeyboardRawInput(HWND window);
-
-// The key of a WM_INPUT message's lParam; nothing for input of another device.
+// The key of a WM_INPUT message's lParam; nothing for input of another kind of device.
 std::optional<TRawKey> ReadRawKey(LPARAM rawInput);
 
 // The key of a WM_KEYDOWN/WM_KEYUP message's lParam, in the same terms.

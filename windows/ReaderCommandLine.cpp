@@ -24,7 +24,11 @@ constexpr TOption kOptions[] = {
     {u"version", &TReaderCommandLine::Version},
     {u"any-layout", &TReaderCommandLine::AnyLayout},
     {u"copy-on-read", &TReaderCommandLine::CopyOnRead},
+    {u"list-readers", &TReaderCommandLine::ListReaders},
 };
+
+// The one option with a value, --reader VVVV:PPPP.
+constexpr std::u16string_view ReaderOption = u"reader";
 
 const TOption* FindOption(std::u16string_view name) {
     for (const TOption& option : kOptions) {
@@ -60,7 +64,24 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
         } else if (argument.substr(0, 2) == u"--") {
             const std::size_t assign = argument.find(u'=');
             const std::u16string_view name = argument.substr(2, assign - 2);
-            // No option takes a value.
+            if (name == ReaderOption) {
+                // The id follows after "=", or as the next argument.
+                const bool assigned = assign != std::u16string_view::npos;
+                if (!assigned && i + 1 == arguments.size()) {
+                    valueError = u"Missing value after '--reader'.";
+                    continue;
+                }
+                const std::u16string_view value =
+                    assigned ? argument.substr(assign + 1) : std::u16string_view(arguments[++i]);
+                line.Reader = desk::ParseReaderDeviceId(value);
+                if (!line.Reader && valueError.empty()) {
+                    valueError = u"--reader needs the card reader's USB id as VVVV:PPPP, four "
+                                 u"hexadecimal digits each (--list-readers shows them), not '" +
+                                 std::u16string(value) + u"'.";
+                }
+                continue;
+            }
+            // No other option takes a value.
             if (found(name) && assign != std::u16string_view::npos) {
                 valueError = u"Unexpected value after '" +
                              std::u16string(argument.substr(0, assign)) + u"'.";
@@ -123,7 +144,17 @@ std::u16string HelpText() {
            u"Copy each licence to the clipboard as soon as it is read, as Copy (Ctrl+Shift+C) "
            u"does: one spreadsheet row of the eight boxes, with HTML and JSON beside it. A text "
            u"that a spreadsheet would take for a formula goes in after an apostrophe ('=1+2 "
-           u"JOHN DOE).\r\n";
+           u"JOHN DOE).\r\n"
+           u"\r\n"
+           u"--reader VVVV:PPPP\r\n"
+           u"Read the card reader's own keyboard, USB vendor VVVV and product PPPP "
+           u"(hexadecimal), whatever program is in front: a swipe fills the boxes here (and "
+           u"with --copy-on-read goes on the clipboard) while the hotel or rental system keeps "
+           u"the focus. The status bar says whether the reader is plugged in.\r\n"
+           u"\r\n"
+           u"--list-readers\r\n"
+           u"Show the keyboards the system sees, each with its VVVV:PPPP and device path, to "
+           u"find the reader's id.\r\n";
 }
 
 std::u16string VersionText() {

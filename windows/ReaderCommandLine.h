@@ -1,5 +1,8 @@
 #pragma once
 
+#include "desk/ReaderDeviceId.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,9 @@ struct TReaderCommandLine {
     bool CopyOnRead = false; // --copy-on-read
     bool Help = false;       // -h, --help, -?, /?
     bool Version = false;    // -v, --version
+    // --reader VVVV:PPPP (or --reader=VVVV:PPPP): the card reader's own keyboard.
+    std::optional<desk::TReaderDeviceId> Reader;
+    bool ListReaders = false; // --list-readers
     // What is wrong with the options, in the words of the Linux program's ("Unknown option
     // 'bogus'."); empty when nothing is. The program then shows the usage and ends with 2.
     std::u16string Error;

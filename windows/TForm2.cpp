@@ -628,13 +628,23 @@ bool TForm2::TakeAccelerator(wchar_t letter) {
     return false;
 }
 
+TRawInputRegistration& TForm2::RawInputRegistration() {
+    if (FRawInputApi == nullptr) {
+        FRawInputApi = &Win32RawInput();
+    }
+    if (FRawInput == nullptr) {
+        FRawInput = std::make_unique<TRawInputRegistration>(*FRawInputApi, FHandle);
+    }
+    return *FRawInput;
+}
+
 bool TForm2::EnableAnyLayout(const desk::TReaderKeyTable& usLayout) {
     FAnyLayout = SetUsLayout(usLayout);
     return FAnyLayout;
 }
 
 bool TForm2::SetUsLayout(const desk::TReaderKeyTable& usLayout) {
-    if (!RegisterKeyboardRawInput(FHandle)) {
+    if (!RawInputRegistration().Add(TRawInputUse::WindowKeys)) {
         return false;
     }
     FUsLayout = &usLayout;
@@ -654,15 +664,42 @@ bool TForm2::ActiveLayoutTypesAsUs() const {
     });
 }
 
-void TForm2::ReaderKeyInput(LPARAM rawInput) {
-    const std::optional<TRawKey> key = ReadRawKey(rawInput);
-    if (key) {
-        ReaderKey(*key);
+bool TForm2::EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTable& usLayout) {
+    if (!RawInputRegistration().Add(TRawInputUse::Reader)) {
+        return false;
+    }
+    FReaderDeviceKeys = std::make_unique<desk::TReaderKeys>(usLayout);
+    FReaderDevice = std::make_unique<TReaderDeviceFilter>(reader, *FRawInputApi);
+    FReaderDevice->FindAttached();
+    ShowReaderConnection();
+    return true;
+}
+
+void TForm2::ShowReaderConnection() {
+    FStatusNote = desk::ReaderConnectionNote(FReaderDevice->Reader(), FReaderDevice->Connected());
+    ShowStatusNote();
+}
+
+void TForm2::InputDeviceChanged(WPARAM change, HANDLE device) {
+    if (FReaderDevice != nullptr && FReaderDevice->DeviceChanged(change, device)) {
+        ShowReaderConnection();
     }
 }
 
-void TForm2::ReaderKey(const TRawKey& key) {
-    if (!ReadsKeyCodes() || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+void TForm2::ReaderKeyInput(LPARAM rawInput, bool foreground) {
+    const std::optional<TRawKey> key = ReadRawKey(rawInput);
+    if (key) {
+        ReaderKey(*key, foreground);
+    }
+}
+
+void TForm2::ReaderKey(const TRawKey& key, bool foreground) {
+    if (FReaderDevice != nullptr && FReaderDevice->IsReader(key.Device)) {
+        ReaderDeviceKey(key, foreground);
+        return;
+    }
+    // Other keyboards' keys are read by key code only as they are typed into the window.
+    if (!foreground || !ReadsKeyCodes() || key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
         return;
     }
     // Shift is the reader's wherever the focus is in the window: set or cleared, never
@@ -686,15 +723,57 @@ void TForm2::ReaderKey(const TRawKey& key) {
         return;
     }
     // A reader's key is read whatever the layout; the box shows its character only as the
-    // layout's own typing would (while the gate is open). Enter only decodes.
-    if (ShowStep(FCapture.ReaderKeyPress(character, FGate)) && character != u'\r') {
+    // layout's own typing would (while the gate is open).
+    if (ShowStep(FCapture.ReaderKeyPress(character, FGate))) {
+        TypeReaderCharacter(focus, character);
+    }
+}
+
+void TForm2::TypeReaderCharacter(HWND box, char16_t character) {
+    // Enter only decodes.
+    if (character != u'\r') {
         const wchar_t typed[2] = {static_cast<wchar_t>(character), L'\0'};
-        SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+    }
+}
+
+void TForm2::ReaderDeviceKey(const TRawKey& key, bool foreground) {
+    if (key.Extended || key.MakeCode >= desk::EvdevKeyCount) {
+        return;
+    }
+    if (FReaderDeviceKeys->IsShiftKey(key.MakeCode)) {
+        FReaderDeviceKeys->Key(key.MakeCode, key.Press);
+        return;
+    }
+    if (!key.Press || !FReaderDeviceKeys->IsReaderKey(key.MakeCode)) {
+        return;
+    }
+    // While the window has the keyboard, the key's own key-down message comes next: it is
+    // dropped, so that the swipe is read once, not also as typing.
+    HWND focus = GetFocus();
+    const bool typedHere =
+        foreground && focus != nullptr && (focus == FHandle || IsChild(FHandle, focus));
+    if (typedHere) {
+        ++FReadKeyDowns[key.MakeCode];
+    }
+    const char16_t character = FReaderDeviceKeys->Key(key.MakeCode, true);
+    if (character == 0) {
+        return;
+    }
+    const desk::TCaptureStep step = FCapture.ReaderKeyPress(character, FGate);
+    // Never the focus from the program in front: a minimised window only flashes its
+    // taskbar button once its swipe is read.
+    if ((step.Decoded || step.NotRead || !step.Error.empty()) && IsIconic(FHandle)) {
+        FLASHWINFO flash{sizeof(flash), FHandle, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
+        FlashWindowEx(&flash);
+    }
+    if (ShowStep(step) && typedHere && IsBoxOfWindow(focus)) {
+        TypeReaderCharacter(focus, character);
     }
 }
 
 bool TForm2::SwallowsReadKey(const MSG& message) {
-    if (FReaderKeys == nullptr || message.message != WM_KEYDOWN) {
+    if (message.message != WM_KEYDOWN) {
         return false;
     }
     const TRawKey key = KeyOfKeyMessage(message.message, message.lParam);
@@ -829,6 +908,10 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ForgetReaderKeys();
         } else {
             SetFocus(IsWindow(FFocusWhenDeactivated) ? FFocusWhenDeactivated : EdtDRIVING_NO());
+            // Another part of the program may have registered keyboards for itself meanwhile.
+            if (FRawInput != nullptr) {
+                FRawInput->EnsureOurs();
+            }
         }
         return 0;
     case WM_SETFOCUS:
@@ -844,10 +927,11 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The default handling passes the notification on to the controls.
         break;
     case WM_INPUT:
-        if (GET_RAWINPUT_CODE_WPARAM(wParam) == RIM_INPUT) {
-            ReaderKeyInput(lParam);
-        }
+        ReaderKeyInput(lParam, GET_RAWINPUT_CODE_WPARAM(wParam) == RIM_INPUT);
         break;
+    case WM_INPUT_DEVICE_CHANGE:
+        InputDeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam));
+        return 0;
     case WM_TIMER:
         if (wParam == CopiedNoteTimer) {
             ShowStatusNote();

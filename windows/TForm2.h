@@ -3,6 +3,7 @@
 #include "cardreader/Date.h"
 #include "desk/LayoutGate.h"
 #include "desk/LicenseView.h"
+#include "desk/ReaderDeviceId.h"
 #include "desk/ReaderKeys.h"
 #include "desk/SwipeCapture.h"
 #include "windows/Anchoring.h"
@@ -10,7 +11,10 @@
 #include "windows/CobaltXEMedia.h"
 #include "windows/FormFonts.h"
 #include "windows/KeyboardLayoutService.h"
+#include "windows/RawInputApi.h"
+#include "windows/RawInputRegistration.h"
 #include "windows/RawReaderKeys.h"
+#include "windows/ReaderDeviceFilter.h"
 #include "windows/THintWindow.h"
 #include "windows/ToolTips.h"
 
@@ -63,6 +67,9 @@ public:
     // has been handled and must be neither translated nor dispatched.
     bool PreviewMessage(const MSG& message);
 
+    // The Raw Input that the key-code reading and --reader register and name devices through
+    // (the system's unless a test sets its own before either); it must outlive the window.
+    void SetRawInput(TRawInputApi& api) { FRawInputApi = &api; }
     // Reads the reader's keys from Raw Input from now on (--any-layout); the table must
     // outlive the window. False when the system gives no Raw Input.
     bool EnableAnyLayout(const desk::TReaderKeyTable& usLayout);
@@ -75,8 +82,18 @@ public:
     bool ReadsKeyCodes() const {
         return FReaderKeys != nullptr && (FAnyLayout || FGate.ReadsKeyCodes());
     }
-    // --any-layout: one key as Raw Input reports it (WM_INPUT hands each key here).
-    void ReaderKey(const TRawKey& key);
+    // Reads the card reader's own keyboard from now on, whatever program is in front
+    // (--reader VVVV:PPPP), by its keys through the US table, which must outlive the window.
+    // The status bar says whether the reader is plugged in. False when the system gives no
+    // Raw Input.
+    bool EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTable& usLayout);
+    // --reader: the reader's keyboards, while it is read.
+    const TReaderDeviceFilter* ReaderDevice() const { return FReaderDevice.get(); }
+    // The process's keyboard registration, once the key-code reading or --reader made it.
+    const TRawInputRegistration* RawInput() const { return FRawInput.get(); }
+    // One key as Raw Input reports it (WM_INPUT hands each key here); foreground: the
+    // program was in front (RIM_INPUT), else the key went to another program (RIM_INPUTSINK).
+    void ReaderKey(const TRawKey& key, bool foreground = true);
 
     void SetErrorBox(TErrorBox errorBox) { FErrorBox = std::move(errorBox); }
     void SetOnAboutShown(TAboutShown aboutShown) { FOnAboutShown = std::move(aboutShown); }
@@ -171,9 +188,18 @@ private:
     }
     void MoveFocus(bool forward);
     bool TakeAccelerator(wchar_t letter);
-    // --any-layout: a WM_INPUT message's key.
-    void ReaderKeyInput(LPARAM rawInput);
-    // --any-layout: the layout's own message of a key already read from Raw Input.
+    // A WM_INPUT message's key.
+    void ReaderKeyInput(LPARAM rawInput, bool foreground);
+    // A reader's character typed into the box that has the focus, as typing would.
+    void TypeReaderCharacter(HWND box, char16_t character);
+    // --reader: a key of the reader's keyboard, wherever the focus is.
+    void ReaderDeviceKey(const TRawKey& key, bool foreground);
+    // WM_INPUT_DEVICE_CHANGE: a keyboard came or went.
+    void InputDeviceChanged(WPARAM change, HANDLE device);
+    void ShowReaderConnection();
+    // Creates the process's keyboard registration on first use.
+    TRawInputRegistration& RawInputRegistration();
+    // The layout's own message of a key already read from Raw Input.
     bool SwallowsReadKey(const MSG& message);
     void ForgetReaderKeys();
 
@@ -184,7 +210,15 @@ private:
     std::unique_ptr<desk::TReaderKeys> FReaderKeys;
     const desk::TReaderKeyTable* FUsLayout = nullptr;
     bool FAnyLayout = false;
-    // Presses read from Raw Input whose own key-down message has not come yet, by make code.
+    TRawInputApi* FRawInputApi = nullptr;
+    // The one registration of the process for keyboards, for --any-layout and --reader: the
+    // main window is its target and nothing else registers keyboards.
+    std::unique_ptr<TRawInputRegistration> FRawInput;
+    // --reader: the reader's keyboards, and its own keys (its Shift is its own).
+    std::unique_ptr<TReaderDeviceFilter> FReaderDevice;
+    std::unique_ptr<desk::TReaderKeys> FReaderDeviceKeys;
+    // Presses read from Raw Input whose own key-down message has not come yet, by make code:
+    // each is read once, never also as typing.
     std::array<unsigned, desk::EvdevKeyCount> FReadKeyDowns{};
     TErrorBox FErrorBox;
     // The error box is open; a "%" started the next card while it was.

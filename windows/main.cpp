@@ -3,6 +3,7 @@
 #include "regional/UserDateSeparator.h"
 #include "windows/ApplicationFont.h"
 #include "windows/BuildInfo.h"
+#include "windows/KeyboardList.h"
 #include "windows/MessageLoop.h"
 #include "windows/ReaderCommandLine.h"
 #include "windows/RunningMutex.h"
@@ -43,6 +44,10 @@ int Run(const TReaderCommandLine& commandLine) {
         // Input it is read as typed, as before.
         form2.SetUsLayout(UsReaderKeyTable());
     }
+    if (commandLine.Reader && !form2.EnableReader(*commandLine.Reader, UsReaderKeyTable())) {
+        ShowInformation(u"--reader cannot work: the system gives no Raw Input of the "
+                        u"keyboard; running without it");
+    }
     form2.SetCopyOnRead(commandLine.CopyOnRead);
     form2.Show();
     const int result = RunMessageLoop(form2);
@@ -58,6 +63,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         // An option not understood would change what runs without a word: say so and end.
         ShowMessage(UsageErrorText(commandLine.Error), MB_ICONERROR);
         return 2;
+    }
+    if (commandLine.ListReaders) {
+        ShowInformation(KeyboardListText(Win32RawInput()));
+        return 0;
     }
     if (commandLine.Help || commandLine.Version) {
         ShowInformation(commandLine.Help ? HelpText() : VersionText());

@@ -3,6 +3,7 @@
 #include "windows/KeyboardLayoutService.h"
 #include "windows/MessageLoop.h"
 #include "windows/TForm2.h"
+#include "windows/UsReaderKeyTable.h"
 #include "windows/WideText.h"
 
 #include <functional>
@@ -26,6 +27,30 @@ inline const std::u16string ImpossibleBirthDateSwipe =
 inline const std::vector<std::u16string> GoodSwipeBoxes = {
     u"12345678", u"ผู้ขับรถส่วนบุคคลชนิดที่ 1", u"1234567890123", u"MR. JOHN DOE",
     u"ชาย",      u"15/05/1987",         u"2512",          u"ชัยนาท"};
+
+// The keys of a text as a card reader presses them, from device: Left Shift around the
+// shifted ones.
+inline std::vector<TRawKey> ReaderKeysOf(const std::u16string& text, HANDLE device = nullptr) {
+    const desk::TReaderKeyTable& us = UsReaderKeyTable();
+    std::vector<TRawKey> keys;
+    for (char16_t c : text) {
+        for (uint32_t code = 0; code < desk::EvdevKeyCount; ++code) {
+            const bool plain = us.Characters[code][0] == c;
+            if (plain || us.Characters[code][1] == c) {
+                if (!plain) {
+                    keys.push_back({42, true, false, device});
+                }
+                keys.push_back({code, true, false, device});
+                keys.push_back({code, false, false, device});
+                if (!plain) {
+                    keys.push_back({42, false, false, device});
+                }
+                break;
+            }
+        }
+    }
+    return keys;
+}
 
 // A layout service whose active layout the test sets.
 class TFakeKeyboardLayout : public TKeyboardLayoutService {

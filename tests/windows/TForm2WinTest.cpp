@@ -576,29 +576,6 @@ TEST_F(FormFixture, TheStatusBarHoldsTheNote) {
               u"Tolvik Thai Driving License Reader 1.0.0.0 \u2014 free software, GNU GPL v3+");
 }
 
-// The keys of a text as a card reader presses them: Left Shift around the shifted ones.
-std::vector<TRawKey> ReaderKeysOf(const std::u16string& text) {
-    const desk::TReaderKeyTable& us = UsReaderKeyTable();
-    std::vector<TRawKey> keys;
-    for (char16_t c : text) {
-        for (uint32_t code = 0; code < desk::EvdevKeyCount; ++code) {
-            const bool plain = us.Characters[code][0] == c;
-            if (plain || us.Characters[code][1] == c) {
-                if (!plain) {
-                    keys.push_back({42, true, false});
-                }
-                keys.push_back({code, true, false});
-                keys.push_back({code, false, false});
-                if (!plain) {
-                    keys.push_back({42, false, false});
-                }
-                break;
-            }
-        }
-    }
-    return keys;
-}
-
 TEST_F(FormFixture, AnyLayoutReadsTheReadersKeysUnderThaiAndKeepsThaiOutOfTheBox) {
     ASSERT_TRUE(Form->EnableAnyLayout(UsReaderKeyTable()));
     ChangeLayout(u"0000041E");

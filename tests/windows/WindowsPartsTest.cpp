@@ -157,10 +157,67 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         u"Unknown option '/any-layout'."}));
 
+struct ReaderOptionCase {
+    std::vector<std::u16string> Arguments;
+    std::optional<desk::TReaderDeviceId> Reader;
+    std::u16string Error = u"";
+    bool ListReaders = false;
+};
+
+class ReaderOptions : public ::testing::TestWithParam<ReaderOptionCase> {};
+
+TEST_P(ReaderOptions, AreParsed) {
+    const ReaderOptionCase& c = GetParam();
+    const TReaderCommandLine line = ParseReaderCommandLine(c.Arguments);
+    EXPECT_EQ(line.Reader, c.Reader);
+    EXPECT_EQ(line.Error, c.Error);
+    EXPECT_EQ(line.ListReaders, c.ListReaders);
+}
+
+constexpr desk::TReaderDeviceId WinesKeyboard{0x845e, 0x0002};
+
+std::u16string NotAnId(const std::u16string& value) {
+    return u"--reader needs the card reader's USB id as VVVV:PPPP, four hexadecimal digits each "
+           u"(--list-readers shows them), not '" +
+           value + u"'.";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReaderOptions,
+    ::testing::Values(
+        ReaderOptionCase{{u"tolvik-reader.exe"}, std::nullopt},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"845E:0002"}, WinesKeyboard},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader=845e:0002"}, WinesKeyboard},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--copy-on-read", u"--reader", u"845E:0002", u"--any-layout"},
+            WinesKeyboard},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--reader"}, std::nullopt, u"Missing value after '--reader'."},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--reader", u"845E"}, std::nullopt, NotAnId(u"845E")},
+        // The next argument is the value, even where it looks like an option.
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"--any-layout"},
+                         std::nullopt,
+                         NotAnId(u"--any-layout")},
+        ReaderOptionCase{
+            {u"tolvik-reader.exe", u"--reader=", u"845E:0002"}, std::nullopt, NotAnId(u"")},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"VID_845E&PID_0002"},
+                         std::nullopt,
+                         NotAnId(u"VID_845E&PID_0002")},
+        // The id's error comes first, as a value's error does.
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--bogus", u"--reader", u"845E-0002"},
+                         std::nullopt,
+                         NotAnId(u"845E-0002")},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--list-readers"}, std::nullopt, u"", true},
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--list-readers=1"},
+                         std::nullopt,
+                         u"Unexpected value after '--list-readers'.",
+                         true}));
+
 TEST(HelpText, NamesTheOptions) {
     const std::u16string help = HelpText();
-    for (const char16_t* option :
-         {u"-h, --help", u"-v, --version", u"--any-layout", u"--copy-on-read"}) {
+    for (const char16_t* option : {u"-h, --help", u"-v, --version", u"--any-layout",
+                                   u"--copy-on-read", u"--reader VVVV:PPPP", u"--list-readers"}) {
         EXPECT_NE(help.find(option), std::u16string::npos) << "missing an option";
     }
     EXPECT_EQ(help.rfind(u"Usage: tolvik-reader [options]\r\n", 0), 0u);

@@ -7,11 +7,18 @@
 //                            there is no such window), which is then dismissed (OK); exit 1
 //                            when there is none
 //   windows-probe close      asks the window to close (WM_CLOSE)
+//   windows-probe foreground the class of the window in front (that has the keyboard)
+//   windows-probe notepad    the text of Notepad's edit box (UTF-8); exit 1 when there is no
+//                            Notepad window
+//   windows-probe move CLASS X Y WIDTH HEIGHT
+//                            moves and sizes the top-level window of that class, without
+//                            activating it; exit 1 when there is none
 //   windows-probe clipboard [FORMAT]
 //                            what the clipboard holds: its text (CF_UNICODETEXT) as UTF-8,
 //                            or the bytes of the registered format FORMAT (up to a NUL);
 //                            exit 1 when it holds no such data (needs no window)
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -133,6 +140,32 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"controls";
     if (command == L"clipboard") {
         return PrintClipboard(argc > 2 ? argv[2] : nullptr);
+    }
+    if (command == L"notepad") {
+        HWND notepad = FindWindowW(L"Notepad", nullptr);
+        HWND edit = notepad ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+        if (edit == nullptr) {
+            return 1;
+        }
+        Print(OneLine(TextOf(edit)));
+        return 0;
+    }
+    if (command == L"move" && argc == 7) {
+        HWND window = FindWindowW(argv[2], nullptr);
+        if (window == nullptr) {
+            return 1;
+        }
+        SetWindowPos(window, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]),
+                     _wtoi(argv[6]), SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    if (command == L"foreground") {
+        HWND front = GetForegroundWindow();
+        if (front == nullptr) {
+            return 1;
+        }
+        Print(ClassOf(front));
+        return 0;
     }
     HWND form = FindWindowW(L"TForm2", nullptr);
     if (form == nullptr && command != L"errorbox") {

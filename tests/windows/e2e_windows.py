@@ -14,6 +14,13 @@ locale that gives it.
   the next swipe is read. With --copy-on-read a swipe is on the clipboard without a key.
 - LANG=th_TH.UTF-8 with the Thai group locked: the indicator reads "KBD: THAI" and a swipe
   changes nothing; with --any-layout the same swipe fills the boxes.
+- --reader, with Wine's own Notepad in front: under Wine every key comes from one keyboard,
+  VID_845E&PID_0002, which plays the reader. With --reader 845E:0002 --copy-on-read the status
+  bar says it is connected, a swipe typed into Notepad fills the boxes and the clipboard while
+  Notepad keeps the keyboard (and, read only, still gets the swipe); with the window in front
+  a swipe is read once. With --reader 1234:5678, a reader that is not there, the status bar
+  says so, nothing is read and Notepad gets the whole swipe. A malformed id gives the usage
+  box and exit status 2; --list-readers shows Wine's keyboard.
 
 usage: e2e_windows.py TOLVIK-READER.EXE WINDOWS-PROBE.EXE WINEPREFIX [--screenshot PNG]
 """
@@ -56,6 +63,17 @@ OTHER_PROGRAMS_TEXT = "another program's text"
 THAI_GROUP = 1
 TIMEOUT = 30
 
+
+
+def wait_for(predicate, timeout=TIMEOUT):
+    """predicate's first true value within timeout seconds; None when there was none."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.2)
+    return None
 
 
 class Wine:
@@ -119,13 +137,7 @@ class Program:
         return statics[1] if len(statics) > 1 else None
 
     def wait_for(self, predicate, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            value = predicate()
-            if value:
-                return value
-            time.sleep(0.2)
-        return None
+        return wait_for(predicate, timeout)
 
     def status_bar(self, controls=None):
         controls = self.controls() if controls is None else controls
@@ -318,12 +330,97 @@ def thai_run(wine, args, keyboard, any_layout):
     check(program.close() == 0, f"the program{what} ends when its window is closed")
 
 
+READER_CONNECTED = "เชื่อมต่อเครื่องอ่านบัตรแล้ว, Card reader 845E:0002 connected"
+READER_ABSENT = "ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader 1234:5678 not connected"
+# Notepad lies below the program's window, which is centred on the screen; a click into a
+# window hands it the keys (there is no window manager).
+NOTEPAD_PLACE = ("0", "850", "700", "170")
+NOTEPAD_POINT = (350, 940)
+FIRST_BOX_POINT = (640, 285)
+
+
+def notepad_text(wine, probe):
+    result = wine.run([probe, "notepad"])
+    if result is None or result.returncode != 0:
+        return None
+    return result.stdout.decode("utf-8").rstrip("\n")
+
+
+def foreground(wine, probe):
+    result = wine.run([probe, "foreground"])
+    return result.stdout.decode("utf-8").strip() if result and result.returncode == 0 else None
+
+
+def notepad_in_front(program, wine, args, keyboard):
+    """Notepad, started once and placed below the window, clicked into: it has the keys."""
+    if notepad_text(wine, args.probe) is None:
+        wine.start(["notepad"], "C.UTF-8")
+        program.wait_for(lambda: notepad_text(wine, args.probe) is not None)
+        wine.run([args.probe, "move", "Notepad", *NOTEPAD_PLACE])
+    keyboard.click(*NOTEPAD_POINT)
+    return program.wait_for(lambda: foreground(wine, args.probe) == "Notepad") is not None
+
+
+def reader_run(wine, args, keyboard):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8",
+                      ["--reader", "845E:0002", "--copy-on-read"])
+    check(program.wait_for(lambda: program.status_bar() == READER_CONNECTED) is not None,
+          f"with --reader 845E:0002 the status bar says the reader is connected: "
+          f"{program.status_bar()!r}")
+    check(notepad_in_front(program, wine, args, keyboard), "Notepad is in front")
+    keyboard.swipe(SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == EXPECTED and program.boxes())
+    check(boxes == EXPECTED, f"with Notepad in front, --reader 845E:0002 reads the swipe: "
+                             f"{program.boxes()}")
+    check(program.wait_for(lambda: clipboard(wine.session, "UTF8_STRING") == ROW) is not None,
+          f"and with --copy-on-read it is on the clipboard: "
+          f"{clipboard(wine.session, 'UTF8_STRING')!r}")
+    check(program.wait_for(lambda: notepad_text(wine, args.probe) == SWIPE + "\\n") is not None,
+          f"Notepad gets the swipe too (reading does not keep it from the program in front): "
+          f"{notepad_text(wine, args.probe)!r}")
+    check(foreground(wine, args.probe) == "Notepad",
+          f"Notepad keeps the keyboard: {foreground(wine, args.probe)!r}")
+
+    keyboard.click(*FIRST_BOX_POINT)
+    check(program.wait_for(lambda: foreground(wine, args.probe) == "TForm2") is not None,
+          "a click puts the window in front")
+    keyboard.swipe(OTHER_SWIPE)
+    # Read twice (the window's typing and the reader's keys), each character would come
+    # twice and the swipe decode to nothing of this.
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED, f"with the window in front the swipe is read once: "
+                                   f"{program.boxes()}")
+    check(program.error_box() is None, "and no error box")
+    check(program.close() == 0, "the program with --reader ends when its window is closed")
+
+
+def absent_reader_run(wine, args, keyboard):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--reader", "1234:5678"])
+    check(program.wait_for(lambda: program.status_bar() == READER_ABSENT) is not None,
+          f"with --reader 1234:5678 the status bar says the reader is not connected: "
+          f"{program.status_bar()!r}")
+    check(notepad_in_front(program, wine, args, keyboard), "Notepad is in front again")
+    before = notepad_text(wine, args.probe) or ""
+    keyboard.swipe(SWIPE)
+    check(program.wait_for(lambda: notepad_text(wine, args.probe) == before + SWIPE + "\\n")
+          is not None, f"Notepad receives the whole swipe: {notepad_text(wine, args.probe)!r}")
+    # Nothing to wait for when nothing happens: give the program a second for the keys.
+    time.sleep(1.0)
+    check(program.boxes() == [""] * 8,
+          f"a swipe from a keyboard that is not the reader is not read: {program.boxes()}")
+    check(program.close() == 0, "the program with an absent reader ends when closed")
+
+
 def wrong_option_run(wine, args):
     """A wrong option: the usage box with the error first, then status 2 (the window never
     opens: its message loop would end with 0)."""
-    for option, error in (("--bogus", "Unknown option 'bogus'."),
-                          ("--any-layout=1", "Unexpected value after '--any-layout'.")):
-        program = Program(wine, args.exe, args.probe, "C.UTF-8", [option])
+    for options, error in ((["--bogus"], "Unknown option 'bogus'."),
+                           (["--any-layout=1"], "Unexpected value after '--any-layout'."),
+                           (["--reader", "845E"],
+                            "--reader needs the card reader's USB id as VVVV:PPPP, four "
+                            "hexadecimal digits each (--list-readers shows them), not '845E'.")):
+        option = " ".join(options)
+        program = Program(wine, args.exe, args.probe, "C.UTF-8", options)
         text = program.wait_for(program.error_box)
         lines = text.splitlines() if text else []
         usage = error + "\\n\\nUsage: tolvik-reader [options]"
@@ -335,6 +432,14 @@ def wrong_option_run(wine, args):
             program.process.kill()
             status = program.process.wait()
         check(status == 2, f"{option} ends the program with status 2 (it ended with {status})")
+
+
+def list_readers_run(wine, args):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--list-readers"])
+    text = program.wait_for(program.error_box)
+    check(text is not None and "845E:0002  \\\\?\\HID#VID_845E&PID_0002" in text,
+          f"--list-readers shows Wine's keyboard with its id and path: {text!r}")
+    check(program.process.wait(timeout=TIMEOUT) == 0, "--list-readers ends with status 0")
 
 
 def main():
@@ -357,7 +462,10 @@ def main():
             copy_on_read_run(wine, args, keyboard)
             thai_run(wine, args, keyboard, any_layout=False)
             thai_run(wine, args, keyboard, any_layout=True)
+            reader_run(wine, args, keyboard)
+            absent_reader_run(wine, args, keyboard)
             wrong_option_run(wine, args)
+            list_readers_run(wine, args)
         finally:
             keyboard.close()
             wine.stop()
