@@ -209,8 +209,9 @@ ParsedCommandLine ParseDecodeCommandLine(const std::vector<std::string>& argumen
         if (parser.IsSet(option)) {
             // A card reader's own input device is read through evdev, which Windows lacks.
             return UsageError(err, "--" + std::string(option) +
-                                       " is not available on Windows: the card reader's own "
-                                       "device is read by tolvik-decode on Linux");
+                                       " is not available on Windows: there the window reads "
+                                       "the card reader's own keyboard (tolvik-reader.exe "
+                                       "--reader VVVV:PPPP, --list-readers)");
         }
     }
 #endif

@@ -206,31 +206,27 @@ forget_pending_removal
 if wine_run reg query "$key" >/dev/null 2>&1; then
     fail "the uninstaller left the key $key"
 fi
-echo "Installed with /ADDTOPATH beside an entry of the user's that begins with its name"
-# Only the whole entry goes again; one the user had put there before stays.
-set_path "$before;${windows_other}in"
-wine_run "$setup" /S /ADDTOPATH "/D=$windows_other" ||
-    fail "the installer with /ADDTOPATH ended with status $? into $windows_other"
-[ "$(system_path)" = "$before;${windows_other}in;$windows_other" ] ||
-    fail "/ADDTOPATH into $windows_other left PATH $(system_path)"
-[ "$(wine_run cmd /c tolvik-decode --version | tr -d '\r')" = "tolvik-decode $version" ] ||
-    fail "tolvik-decode is not found by its name on PATH in $windows_other"
-status=$(quiet_uninstall)
-[ "$status" = 3010 ] || fail "the uninstaller ended with status $status, not 3010"
-forget_pending_removal
-[ "$(system_path)" = "$before;${windows_other}in" ] ||
-    fail "the uninstaller left PATH $(system_path), not only the user's entry"
-
-echo "Installed with /ADDTOPATH where the user had put the folder on PATH: it stays there"
-set_path "$before;$windows_other"
-wine_run "$setup" /S /ADDTOPATH "/D=$windows_other" ||
-    fail "the installer with /ADDTOPATH ended with status $? into $windows_other"
-[ "$(system_path)" = "$before;$windows_other" ] || fail "/ADDTOPATH added the folder again: $(system_path)"
-status=$(quiet_uninstall)
-[ "$status" = 3010 ] || fail "the uninstaller ended with status $status, not 3010"
-forget_pending_removal
-[ "$(system_path)" = "$before;$windows_other" ] ||
-    fail "the uninstaller took the user's own PATH entry: $(system_path)"
+# path_round_trip WHAT USER_PATH INSTALLED_PATH: with the PATH the user left (USER_PATH), an
+# install into the second folder with /ADDTOPATH makes it INSTALLED_PATH, the decoder runs by
+# its name, and the quiet uninstall gives USER_PATH back.
+path_round_trip() {
+    echo "Installed with /ADDTOPATH $1, then uninstalled"
+    set_path "$2"
+    wine_run "$setup" /S /ADDTOPATH "/D=$windows_other" ||
+        fail "the installer with /ADDTOPATH ended with status $? into $windows_other ($1)"
+    [ "$(system_path)" = "$3" ] || fail "/ADDTOPATH $1 left PATH $(system_path)"
+    [ "$(wine_run cmd /c tolvik-decode --version | tr -d '\r')" = "tolvik-decode $version" ] ||
+        fail "tolvik-decode is not found by its name on PATH ($1)"
+    status=$(quiet_uninstall)
+    [ "$status" = 3010 ] || fail "the uninstaller ended with status $status, not 3010 ($1)"
+    forget_pending_removal
+    [ "$(system_path)" = "$2" ] || fail "the uninstaller left PATH $(system_path) ($1)"
+}
+# Only the whole entry the installer added goes again; one the user had put there stays.
+path_round_trip "beside an entry of the user's that begins with its name" \
+    "$before;${windows_other}in" "$before;${windows_other}in;$windows_other"
+path_round_trip "where the user had put the folder on PATH" \
+    "$before;$windows_other" "$before;$windows_other"
 set_path "$before"
 rm -rf "$other" "$prefix/drive_c/quiet-uninstall".*
 echo "PASS: the zip; the silent install; the program's start and end; installer and uninstaller" \
