@@ -56,11 +56,12 @@ system_path() {
 set_path() { wine_run reg add "$environment" /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null; }
 # Left by an earlier run that stopped half-way.
 wine_run reg delete "$key" /f >/dev/null 2>&1 || true
-before=$(system_path)
-if [[ ";$before;" == *";$windows_folder;"* || "$before" == *"$windows_other"* ]]; then
-    before=$(tr ';' '\n' <<<"$before" | grep -vxF -e "$windows_folder" -e "$windows_other" \
+# The PATH as the user has it (an earlier run that stopped half-way may have left ours on it).
+user_path=$(system_path)
+if [[ ";$user_path;" == *";$windows_folder;"* || "$user_path" == *"$windows_other"* ]]; then
+    user_path=$(tr ';' '\n' <<<"$user_path" | grep -vxF -e "$windows_folder" -e "$windows_other" \
         -e "${windows_other}in" | paste -sd ';')
-    set_path "$before"
+    set_path "$user_path"
 fi
 rm -rf "$folder" "$shortcut" "$other"
 mkdir -p "$other"
@@ -101,7 +102,7 @@ for program in tolvik-reader.exe tolvik-decode.exe; do
         fail "the installed $program differs from the zip's"
 done
 [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
-[ "$(system_path)" = "$before" ] || fail "the installer changed PATH without /ADDTOPATH: $(system_path)"
+[ "$(system_path)" = "$user_path" ] || fail "the installer changed PATH without /ADDTOPATH: $(system_path)"
 
 # reg_value NAME: the data of value NAME of the uninstall key.
 reg_value() {
@@ -168,14 +169,14 @@ unzip -p "$zip" tolvik-reader.exe | cmp -s - "$folder/tolvik-reader.exe" ||
     fail "the installer did not replace the program"
 [ "$(date -r "$folder/tolvik-reader.exe" +%Y)" != 2001 ] ||
     fail "the installer left the program's old date"
-[ "$(system_path)" = "$before;$windows_folder" ] || fail "/ADDTOPATH left PATH $(system_path)"
+[ "$(system_path)" = "$user_path;$windows_folder" ] || fail "/ADDTOPATH left PATH $(system_path)"
 [ "$(wine_run cmd /c tolvik-decode --version | tr -d '\r')" = "tolvik-decode $version" ] ||
     fail "tolvik-decode is not found by its name on PATH"
 
 echo "Installed into another folder: the first goes, the entry and the shortcut follow"
 wine_run "$setup" /S "/D=$windows_other" || fail "the installer ended with status $? into $windows_other"
 [ ! -e "$folder" ] || fail "the first folder still holds $(find "$folder" -mindepth 1 -printf '%P ')"
-[ "$(system_path)" = "$before" ] || fail "the first folder stayed on PATH: $(system_path)"
+[ "$(system_path)" = "$user_path" ] || fail "the first folder stayed on PATH: $(system_path)"
 for file in "${installed[@]}" uninstall.exe; do
     [ -f "$other/$file" ] || fail "no $file in $other"
 done
@@ -201,7 +202,7 @@ wine_run reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
     /v PendingFileRenameOperations | tr -d '\r' | grep -qF "$windows_other\\uninstall.exe" ||
     fail "the uninstaller did not leave $windows_other\\uninstall.exe to the next restart"
 forget_pending_removal
-[ "$(system_path)" = "$before" ] || fail "the uninstaller changed PATH: $(system_path)"
+[ "$(system_path)" = "$user_path" ] || fail "the uninstaller changed PATH: $(system_path)"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut $shortcut"
 if wine_run reg query "$key" >/dev/null 2>&1; then
     fail "the uninstaller left the key $key"
@@ -224,10 +225,10 @@ path_round_trip() {
 }
 # Only the whole entry the installer added goes again; one the user had put there stays.
 path_round_trip "beside an entry of the user's that begins with its name" \
-    "$before;${windows_other}in" "$before;${windows_other}in;$windows_other"
+    "$user_path;${windows_other}in" "$user_path;${windows_other}in;$windows_other"
 path_round_trip "where the user had put the folder on PATH" \
-    "$before;$windows_other" "$before;$windows_other"
-set_path "$before"
+    "$user_path;$windows_other" "$user_path;$windows_other"
+set_path "$user_path"
 rm -rf "$other" "$prefix/drive_c/quiet-uninstall".*
 echo "PASS: the zip; the silent install; the program's start and end; installer and uninstaller" \
     "while it runs; the upgrade; a second folder; the user's file; the silent uninstall; PATH" \
