@@ -3,9 +3,11 @@
 #   cardreader/  the card-decoding library, standard C++;
 #   desk/        the toolkit-free desk layer, standard C++ (when present);
 #   records/     the licence's JSON and CSV, standard C++ on header-only RapidJSON;
+#   regional/    the user's date separator (the Win32 API);
+#   tools/       the command-line decoder tolvik-decode.exe (without --typed-with: no key map);
 #   windows/     the Win32 program tolvik-reader.exe (when present);
-# and their tests, run under Wine, and the zip and installer of the program
-# (cmake/WindowsPackaging.cmake). No Qt, no key map, no tools, no Debian package.
+# and their tests, run under Wine, and the zip and installer of the programs
+# (cmake/WindowsPackaging.cmake). No Qt, no key map, no Debian package.
 
 # Every program of this build runs on the build machine through Wine, with one Wine prefix
 # in the build tree: CTest puts the wrapper before each test program.
@@ -47,6 +49,8 @@ file(WRITE ${TOLVIK_RAPIDJSON_ROOT}/RapidJSONConfig.cmake
      "set(RAPIDJSON_INCLUDE_DIRS ${TOLVIK_RAPIDJSON_ROOT}/include)\n")
 set(RapidJSON_DIR ${TOLVIK_RAPIDJSON_ROOT})
 add_subdirectory(records)
+add_subdirectory(regional)
+add_subdirectory(tools)
 if(EXISTS ${PROJECT_SOURCE_DIR}/windows/CMakeLists.txt)
     add_subdirectory(windows)
 endif()

@@ -1,11 +1,11 @@
 # What a Windows desk installs, made by the Windows build from the desktop program:
 #   build-windows/tolvik-reader-<version>-win64.zip        portable: unzip anywhere and run
 #   build-windows/tolvik-reader-<version>-win64-setup.exe  installer (NSIS, 64-bit)
-# Both hold tolvik-reader.exe (stripped), the font it loads from beside itself
-# (fontawesome-webfont.ttf, from Debian's fonts-font-awesome), its keyboard hook
-# (tolvik-reader-hook.dll, stripped), the GPL (COPYING) and the font's
-# licence (from that package's copyright file), under names of their own so that neither
-# meets a file of the user's in the folder: tolvik-reader-COPYING.txt and
+# Both hold tolvik-reader.exe and the command-line decoder tolvik-decode.exe (stripped), the
+# font the window loads from beside itself (fontawesome-webfont.ttf, from Debian's
+# fonts-font-awesome), the window's keyboard hook (tolvik-reader-hook.dll, stripped), the GPL
+# (COPYING) and the font's licence (from that package's copyright file), under names of their
+# own so that neither meets a file of the user's in the folder: tolvik-reader-COPYING.txt and
 # tolvik-reader-FONT-LICENSE.txt.
 
 find_program(TOLVIK_MAKENSIS makensis)
@@ -35,8 +35,8 @@ function(tolvik_windows_dist target)
     set(licence ${dist}/tolvik-reader-COPYING.txt)
     set(font_licence ${dist}/tolvik-reader-FONT-LICENSE.txt)
     set(hook ${dist}/tolvik-reader-hook.dll)
-    set(files ${dist}/tolvik-reader.exe ${hook} ${dist}/${TOLVIK_FONT_FILE} ${licence}
-              ${font_licence})
+    set(files ${dist}/tolvik-reader.exe ${hook} ${dist}/tolvik-decode.exe
+              ${dist}/${TOLVIK_FONT_FILE} ${licence} ${font_licence})
 
     add_custom_command(
         OUTPUT ${files}
@@ -44,11 +44,13 @@ function(tolvik_windows_dist target)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
         COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-reader.exe $<TARGET_FILE:${arg_PROGRAM}>
         COMMAND ${CMAKE_STRIP} -o ${hook} $<TARGET_FILE:${arg_HOOK}>
+        COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-decode.exe $<TARGET_FILE:tolvik-decode>
         COMMAND ${CMAKE_COMMAND} -E copy ${TOLVIK_FONT_PATH} ${dist}
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/COPYING ${licence}
         COMMAND ${Python3_EXECUTABLE} ${licence_script} ${font_copyright} "fonts/*"
                 ${font_licence}
-        DEPENDS ${arg_PROGRAM} ${arg_HOOK} ${TOLVIK_FONT_PATH} ${PROJECT_SOURCE_DIR}/COPYING
+        DEPENDS ${arg_PROGRAM} ${arg_HOOK} tolvik-decode ${TOLVIK_FONT_PATH}
+                ${PROJECT_SOURCE_DIR}/COPYING
                 ${font_copyright} ${licence_script}
         COMMENT "Gathering ${arg_NAME}"
         VERBATIM)

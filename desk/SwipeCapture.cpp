@@ -1,8 +1,8 @@
 #include "desk/SwipeCapture.h"
 
+#include "cardreader/SwipeResult.h"
 #include "desk/LayoutGate.h"
 
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -21,11 +21,8 @@ struct TEmptyOnExit {
 };
 
 } // namespace
-TSwipeCapture::TSwipeCapture() {
-    // Only a decoded licence concerns the window; OnAfterReadCard stays unassigned.
-    FReader.SetOnReadCardSuccess(
-        [this](TTolvikMagneticStripeReader&, const TDrivingLicenseInfo&) { FDecoded = true; });
-}
+
+TSwipeCapture::TSwipeCapture() = default;
 
 TCaptureStep TSwipeCapture::FormKeyPress(char16_t key, bool editFocused, const TLayoutGate& gate) {
     TCaptureStep step;
@@ -79,18 +76,20 @@ void TSwipeCapture::EndSwipe(TCaptureStep& step) {
     const TEmptyOnExit emptyBuffer{FRawTextFromCard, FTyped};
     const bool swipe = !FRawTextFromCard.empty();
     const bool tooLong = std::exchange(FTooLong, false);
+    bool incomplete = tooLong;
     if (!tooLong) {
         FRawTextFromCard.push_back(u'\r');
         FReader.SetRawText(FRawTextFromCard);
-        FDecoded = false;
-        if (const std::optional<std::u16string_view> error = FReader.TryProcess()) {
-            step.Error.assign(*error);
+        const TSwipeResult result = DecodeSwipe(FReader);
+        if (result.Status == TSwipeResult::TStatus::Error) {
+            step.Error.assign(result.Error);
         }
-        step.Decoded = FDecoded;
-        FLicenseShown = FLicenseShown || FDecoded;
+        step.Decoded = result.Status == TSwipeResult::TStatus::Decoded;
+        incomplete = result.Status == TSwipeResult::TStatus::Incomplete;
+        FLicenseShown = FLicenseShown || step.Decoded;
     }
     // A lone Enter (a clerk's key in a box) is no swipe; an impossible card has its error box.
-    if (swipe && !step.Decoded && step.Error.empty()) {
+    if (swipe && incomplete) {
         step.NotRead = true;
         step.Typed = FTyped;
         FLicenseShown = false;

@@ -66,8 +66,8 @@ public:
     // The licence of the last swipe that decoded.
     const TDrivingLicenseInfo& License() const { return FReader.DrivingLicenseInfo(); }
 
-    // Whether the boxes show a licence: one decoded and not cleared since by a "%". A swipe
-    // that does not decode leaves what is shown as it is.
+    // Whether the boxes show a licence: one decoded and not cleared since by a "%" or by a
+    // swipe not read. An impossible card (the error box) leaves what is shown as it is.
     bool LicenseShown() const { return FLicenseShown; }
 
     // What the status bar says of the last swipe that was not read (IncompleteNote,
@@ -92,7 +92,6 @@ private:
     std::u16string FTyped;     // what the swipe so far typed into the focused box
     bool FTooLong = false;     // the swipe went past MaxSwipeLength
     std::u16string_view FNote; // IncompleteNote, TooLongNote or empty
-    bool FDecoded = false;     // set by the reader's OnReadCardSuccess during a decoding
     bool FLicenseShown = false;
 };
 

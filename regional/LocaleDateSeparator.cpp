@@ -1,5 +1,7 @@
 #include "regional/LocaleDateSeparator.h"
 
+#include "regional/DateSeparatorPattern.h"
+
 namespace tolvik {
 
 QString LocaleDateSeparator(const QLocale& locale) {
@@ -7,34 +9,9 @@ QString LocaleDateSeparator(const QLocale& locale) {
     if (locale.language() == QLocale::C) {
         return QStringLiteral("/");
     }
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    qsizetype i = 0;
-    // Past the first field (a run of pattern letters).
-    while (i < format.size() && !format[i].isLetter()) {
-        ++i;
-    }
-    while (i < format.size() && format[i].isLetter()) {
-        ++i;
-    }
-    // Up to the next field; quoted text is literal, and '' stands for one quote.
-    QString separator;
-    bool quoted = false;
-    for (; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'\'') {
-            if (i + 1 < format.size() && format[i + 1] == u'\'') {
-                separator += c;
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (!quoted && c.isLetter()) {
-            break;
-        } else {
-            separator += c;
-        }
-    }
-    return separator.isEmpty() ? QStringLiteral("/") : separator;
+    return QString::fromStdU16String(
+        DateSeparatorFromPattern(locale.dateFormat(QLocale::ShortFormat).toStdU16String(),
+                                 [](char16_t c) { return QChar(c).isLetter(); }));
 }
 
 } // namespace tolvik

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QStringList>
+#include "tools/CommandLineParser.h"
+
+#include <string>
+#include <vector>
 
 namespace tolvik {
 
@@ -8,13 +11,15 @@ namespace tolvik {
 enum DecodeExitStatus {
     ExitAllDecoded = 0,
     ExitSomeNotDecoded = 1, // a swipe was incomplete or failed; all were still reported
-    ExitUsageOrInput = 2,   // a usage error, an input that could not be read, or output
-                            // that could not be written
+    ExitUsageOrInput = 2,   // a usage error, an input that could not be read, output that
+                            // could not be written, or memory that ran out
 };
 
-// Runs tolvik-decode on the application's arguments (program name first) and returns its
-// exit status. --help and --version print and end the process, as Qt's parser does.
-// Needs a QCoreApplication.
-int RunDecodeCommand(const QStringList& arguments);
+// The options of tolvik-decode, in the order of its help.
+std::vector<CommandLineOption> DecodeCommandOptions();
+
+// Runs tolvik-decode on the program's arguments (its name first, each in UTF-8 on Windows
+// and as given elsewhere) and returns its exit status.
+int RunDecodeCommand(const std::vector<std::string>& arguments);
 
 } // namespace tolvik

@@ -1,6 +1,7 @@
 #include "tools/DecodeRun.h"
 
 #include "cardreader/LicenseChecks.h"
+#include "cardreader/TextEncoding.h"
 #include "tools/LicenseChecksOutput.h"
 #include "tools/SwipeFormat.h"
 #include "tools/SwipeLineReader.h"
@@ -23,16 +24,21 @@ ControlForm FormFor(const OutputChannel& channel) {
     return channel.IsTerminal() ? ControlForm::Visible : ControlForm::AsDecoded;
 }
 
-// The text in the form given.
-QString InForm(const QString& text, ControlForm form) {
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                   std::size_t(text.size()));
-    if (form == ControlForm::AsDecoded || !HasControlCharacters(view)) {
-        return text;
+// The error of a line longer than any swipe.
+constexpr std::u16string_view LineTooLongError =
+    u"line of more than 1048576 bytes: too long for a swipe";
+static_assert(SwipeLineReader::DefaultMaxLineSize == 1048576, "the limit the message names");
+
+// A UTF-8 text of a message (invalid sequences as U+FFFD) in the form given.
+std::string InForm(std::string_view utf8, ControlForm form) {
+    std::u16string text;
+    AssignUtf16(text, utf8);
+    if (form == ControlForm::Visible && HasControlCharacters(text)) {
+        std::u16string visible;
+        AppendVisibleControls(visible, text);
+        text.swap(visible);
     }
-    std::u16string visible;
-    AppendVisibleControls(visible, view);
-    return QString::fromStdU16String(visible);
+    return ToUtf8(text);
 }
 
 } // namespace
@@ -48,6 +54,7 @@ DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const Outp
         FCsv.AppendHeader(FCsvLine);
         AppendBytes(FPending, FCsvLine);
     }
+#if TOLVIK_DECODE_TYPED_WITH
     // A layout that types every reader character as itself changes no line.
     if (FOptions.typedWith != nullptr) {
         FRepair.emplace(*FOptions.typedWith);
@@ -55,20 +62,24 @@ DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const Outp
             FRepair.reset();
         }
     }
+#endif
 }
 
-bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
+bool DecodeRun::DecodeInput(InputSource& input, std::string_view name) {
     SwipeLineReader lines(input);
     // Results reach a reader on the other end of a pipe before this one waits for input.
     lines.SetBeforeRead([this] { WritePending(); });
-    const QByteArray utf8Name = InForm(name, FErrForm).toUtf8();
-    QByteArrayView bytes;
+    const std::string utf8Name = InForm(name, FErrForm);
+    std::string_view bytes;
     while (lines.ReadLineBytes(bytes)) {
-        if (!FRepair) {
+        if (lines.LineTooLong()) {
+            LineNotDecoded(LineTooLongError, utf8Name, lines.LineNumber());
+        } else if (!FRepair) {
             lines.Decode(bytes, FSwipe);
             DecodeLine(FSwipe, utf8Name, lines.LineNumber());
-        } else if (FRepair->RepairWellFormed(
-                       std::string_view(bytes.data(), std::size_t(bytes.size())), FRepaired)) {
+        }
+#if TOLVIK_DECODE_TYPED_WITH
+        else if (FRepair->RepairWellFormed(bytes, FRepaired)) {
             DecodeLine(FRepaired, utf8Name, lines.LineNumber());
         } else {
             // Anything unusual takes the exact path: decoded as ReadLine does, then repaired
@@ -76,32 +87,39 @@ bool DecodeRun::DecodeInput(QIODevice& input, const QString& name) {
             lines.Decode(bytes, FSwipe);
             RepairAndDecodeLine(utf8Name, lines.LineNumber());
         }
+#endif
         if (FPending.GetSize() >= WriteBlockSize || FPendingErr.GetSize() >= WriteBlockSize) {
             WritePending();
         }
     }
     WritePending();
     if (lines.Failed()) {
-        Report(QStringLiteral("cannot read %1: %2").arg(name, input.errorString()));
+        Report("cannot read " + std::string(name) + ": " + input.Error());
         return false;
     }
     return true;
 }
 
-void DecodeRun::DecodeSwipe(std::u16string_view swipe, const QString& name, qint64 number) {
-    DecodeLine(swipe, InForm(name, FErrForm).toUtf8(), number);
+void DecodeRun::DecodeSwipe(std::u16string_view swipe, std::string_view name, std::int64_t number) {
+    DecodeLine(swipe, InForm(name, FErrForm), number);
     WritePending();
 }
 
-void DecodeRun::RepairAndDecodeLine(QByteArrayView name, qint64 line) {
+#if TOLVIK_DECODE_TYPED_WITH
+void DecodeRun::RepairAndDecodeLine(std::string_view name, std::int64_t line) {
     if (FRepair->Repair(FSwipe, FRepaired, FRepairError)) {
         DecodeLine(FRepaired, name, line);
         return;
     }
-    // The line never reached the reader: no tracks to show.
-    SwipeOutcome outcome;
-    outcome.status = SwipeOutcome::Status::Error;
-    outcome.error = FRepairError;
+    LineNotDecoded(FRepairError, name, line);
+}
+#endif
+
+void DecodeRun::LineNotDecoded(std::u16string_view error, std::string_view name,
+                               std::int64_t line) {
+    TSwipeResult outcome;
+    outcome.Status = TSwipeResult::TStatus::Error;
+    outcome.Error = error;
     FAllDecoded = false;
     if (FOptions.form == OutputForm::JsonLines) {
         FJson.AppendLine(FPending, outcome, FDecoder.Reader(), false);
@@ -110,9 +128,9 @@ void DecodeRun::RepairAndDecodeLine(QByteArrayView name, qint64 line) {
     }
 }
 
-void DecodeRun::DecodeLine(std::u16string_view swipe, QByteArrayView name, qint64 line) {
-    const SwipeOutcome outcome = FDecoder.Decode(swipe);
-    const bool decoded = outcome.status == SwipeOutcome::Status::Ok;
+void DecodeRun::DecodeLine(std::u16string_view swipe, std::string_view name, std::int64_t line) {
+    const TSwipeResult outcome = FDecoder.Decode(swipe);
+    const bool decoded = outcome.Status == TSwipeResult::TStatus::Decoded;
     FAllDecoded = FAllDecoded && decoded;
     std::optional<TLicenseChecks> checks;
     if (decoded && FOptions.checks) {
@@ -138,9 +156,10 @@ void DecodeRun::AppendCsvRow(const TLicenseChecks* checks) {
     AppendBytes(FPending, FCsvLine);
 }
 
-void DecodeRun::ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome) {
+void DecodeRun::ReportFailure(std::string_view name, std::int64_t line,
+                              const TSwipeResult& outcome) {
     AppendBytes(FPendingErr, "tolvik-decode: ");
-    AppendBytes(FPendingErr, std::string_view(name.data(), static_cast<std::size_t>(name.size())));
+    AppendBytes(FPendingErr, name);
     FPendingErr.Put(':');
     AppendNumber(FPendingErr, line);
     AppendBytes(FPendingErr, ": ");
@@ -157,11 +176,9 @@ void DecodeRun::WritePending() {
     Write(FErr, FPendingErr);
 }
 
-void DecodeRun::Report(const QString& message) {
+void DecodeRun::Report(std::string_view message) {
     WritePending();
-    const QByteArray line =
-        QStringLiteral("tolvik-decode: %1\n").arg(InForm(message, FErrForm)).toUtf8();
-    FErr.Write(std::string_view(line.constData(), std::size_t(line.size())));
+    FErr.Write("tolvik-decode: " + InForm(message, FErrForm) + "\n");
 }
 
 } // namespace tolvik

@@ -5,16 +5,16 @@
 #include "records/LicenseCsvWriter.h"
 #include "records/OutputBuffer.h"
 #include "records/VisibleControls.h"
+#include "tools/InputSource.h"
 #include "tools/OutputChannel.h"
 #include "tools/SwipeDecoder.h"
 #include "tools/SwipeJsonWriter.h"
 #include "tools/TypedLineRepair.h"
 
-#include <QByteArrayView>
-#include <QIODevice>
-#include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tolvik {
 
@@ -46,35 +46,40 @@ struct DecodeOptions {
 // (VisibleControls); to a file or a pipe they are written as decoded. JSON escapes them
 // itself.
 //
+// A line longer than any swipe (SwipeLineReader::DefaultMaxLineSize) is an error of its own,
+// read past without being held.
+//
 // Output that cannot be written ends the run: DecodeInput and Report throw OutputError.
 class DecodeRun {
 public:
     DecodeRun(DecodeOptions options, const OutputChannel& out, const OutputChannel& err);
 
-    // Decodes every line of input; name identifies it in messages. False when the input
-    // could not be read to its end (the message is written to err).
-    bool DecodeInput(QIODevice& input, const QString& name);
+    // Decodes every line of input; name (UTF-8) identifies it in messages. False when the
+    // input could not be read to its end (the message is written to err).
+    bool DecodeInput(InputSource& input, std::string_view name);
 
-    // Decodes one swipe read elsewhere (a reader's device), the NUMBER-th of the input NAME,
-    // and writes its output at once.
-    void DecodeSwipe(std::u16string_view swipe, const QString& name, qint64 number);
+    // Decodes one swipe read elsewhere (a reader's device), the NUMBER-th of the input NAME
+    // (UTF-8), and writes its output at once.
+    void DecodeSwipe(std::u16string_view swipe, std::string_view name, std::int64_t number);
 
     // True while every swipe so far decoded.
     bool AllDecoded() const { return FAllDecoded; }
 
-    // Writes a message line to err, after what was written to out.
-    void Report(const QString& message);
+    // Writes a message line (UTF-8) to err, after what was written to out.
+    void Report(std::string_view message);
 
 private:
     // Maps FSwipe back through FRepair, then decodes it as DecodeLine does; a line that
     // cannot be mapped back gives an error object or message.
-    void RepairAndDecodeLine(QByteArrayView name, qint64 line);
+    void RepairAndDecodeLine(std::string_view name, std::int64_t line);
     // Decodes one swipe, the LINE-th of input NAME, and gathers its output.
-    void DecodeLine(std::u16string_view swipe, QByteArrayView name, qint64 line);
+    void DecodeLine(std::u16string_view swipe, std::string_view name, std::int64_t line);
+    // Gathers the error of a line that never reached the reader: no tracks to show.
+    void LineNotDecoded(std::u16string_view error, std::string_view name, std::int64_t line);
     // Gathers the CSV row of the decoded licence.
     void AppendCsvRow(const TLicenseChecks* checks);
     // Gathers "tolvik-decode: NAME:LINE: REASON" for a swipe that did not decode.
-    void ReportFailure(QByteArrayView name, qint64 line, const SwipeOutcome& outcome);
+    void ReportFailure(std::string_view name, std::int64_t line, const TSwipeResult& outcome);
     // Writes what was gathered for out, then for err.
     void WritePending();
 

@@ -1,7 +1,6 @@
 #include "tools/LicenseChecksOutput.h"
 
 #include "cardreader/LicenseCheckTexts.h"
-#include "tools/QtUtf8.h"
 #include "tools/SwipeFormat.h"
 
 namespace tolvik {
@@ -9,7 +8,7 @@ namespace tolvik {
 namespace {
 
 void AppendLineUtf8(OutputBuffer& out, std::u16string_view line) {
-    AppendQtUtf8(out, line);
+    AppendTextUtf8(out, line, ControlForm::AsDecoded);
     out.Put('\n');
 }
 

@@ -9,9 +9,9 @@
 #include "readerdevice/UsReaderKeyTable.h"
 #include "tools/DecodeCommand.h"
 
-#include <QString>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -61,23 +61,20 @@ std::string AllowCommand(const ReaderDeviceName& device, const InputPaths& paths
 } // namespace
 
 int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
-    const QString name = QString::fromStdString(device.text);
+    const std::string& name = device.text;
     if (!CatchStopSignals()) {
-        decoding.Report(QStringLiteral("cannot catch signals: %1")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        decoding.Report(std::string("cannot catch signals: ") + std::strerror(errno));
         return ExitUsageOrInput;
     }
     const InputPaths paths;
-    qint64 swipes = 0;
+    std::int64_t swipes = 0;
     ReaderEvents events;
     events.swipe = [&](std::u16string_view swipe) {
         if (!swipe.empty()) {
             decoding.DecodeSwipe(swipe, name, ++swipes);
         }
     };
-    events.message = [&decoding](const std::string& message) {
-        decoding.Report(QString::fromStdString(message));
-    };
+    events.message = [&decoding](const std::string& message) { decoding.Report(message); };
     ReaderConnection reader(device, paths, MakeDeviceWatch(paths), UsReaderKeyTable(), events);
     std::string problem;
     switch (reader.Start(problem)) {
@@ -85,12 +82,12 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
     case ReaderConnection::StartStatus::Waiting:
         break;
     case ReaderConnection::StartStatus::NoAccess:
-        decoding.Report(QString::fromStdString(
-            problem + "\nTo let the user at this seat read it: " + AllowCommand(device, paths)));
+        decoding.Report(problem +
+                        "\nTo let the user at this seat read it: " + AllowCommand(device, paths));
         return ExitUsageOrInput;
     case ReaderConnection::StartStatus::Missing:
     case ReaderConnection::StartStatus::Failed:
-        decoding.Report(QString::fromStdString(problem));
+        decoding.Report(problem);
         return ExitUsageOrInput;
     }
 
@@ -99,8 +96,7 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
         descriptors.push_back(pollfd{StopPipe[0], POLLIN, 0});
         const int ready = ::poll(descriptors.data(), descriptors.size(), reader.TimeoutMs());
         if (ready < 0 && errno != EINTR) {
-            decoding.Report(QStringLiteral("cannot wait for the reader: %1")
-                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            decoding.Report(std::string("cannot wait for the reader: ") + std::strerror(errno));
             return ExitUsageOrInput;
         }
         if (descriptors.back().revents != 0) {

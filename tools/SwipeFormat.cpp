@@ -1,13 +1,24 @@
 #include "tools/SwipeFormat.h"
 
-#include "tools/QtUtf8.h"
+#include "cardreader/TextEncoding.h"
 
 namespace tolvik {
 
-QString SummaryText(const TTolvikMagneticStripeReader& reader) {
-    QString text;
+namespace {
+
+// Half of a surrogate pair becomes '?', as the summaries have always been written.
+void AppendUtf8(OutputBuffer& out, std::u16string_view text) {
+    const std::size_t room = 3 * text.size();
+    char* const at = out.Push(room);
+    out.Pop(room - WriteUtf8(at, text, LoneSurrogateAs::QuestionMark));
+}
+
+} // namespace
+
+std::u16string SummaryText(const TTolvikMagneticStripeReader& reader) {
+    std::u16string text;
     for (const std::u16string& line : reader.DrivingLicenseInfoText()) {
-        text += QString::fromStdU16String(line);
+        text += line;
         text += u'\n';
     }
     text += u'\n';
@@ -18,10 +29,10 @@ void AppendTextUtf8(OutputBuffer& out, std::u16string_view text, ControlForm for
     if (form == ControlForm::Visible && HasControlCharacters(text)) {
         std::u16string visible;
         AppendVisibleControls(visible, text);
-        AppendQtUtf8(out, visible);
+        AppendUtf8(out, visible);
         return;
     }
-    AppendQtUtf8(out, text);
+    AppendUtf8(out, text);
 }
 
 void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& reader,
@@ -33,17 +44,17 @@ void AppendSummaryUtf8(OutputBuffer& out, const TTolvikMagneticStripeReader& rea
     out.Put('\n');
 }
 
-void AppendFailureReason(OutputBuffer& out, const SwipeOutcome& outcome, ControlForm form) {
-    switch (outcome.status) {
-    case SwipeOutcome::Status::Ok:
+void AppendFailureReason(OutputBuffer& out, const TSwipeResult& outcome, ControlForm form) {
+    switch (outcome.Status) {
+    case TSwipeResult::TStatus::Decoded:
         break;
-    case SwipeOutcome::Status::Incomplete:
+    case TSwipeResult::TStatus::Incomplete:
         AppendBytes(out, "incomplete swipe: track ");
-        AppendNumber(out, outcome.missingTrack);
+        AppendNumber(out, outcome.MissingTrack);
         AppendBytes(out, " not found");
         break;
-    case SwipeOutcome::Status::Error:
-        AppendTextUtf8(out, outcome.error, form);
+    case TSwipeResult::TStatus::Error:
+        AppendTextUtf8(out, outcome.Error, form);
         break;
     }
 }

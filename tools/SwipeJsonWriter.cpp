@@ -1,10 +1,10 @@
 #include "tools/SwipeJsonWriter.h"
 
-#include "tools/QtJsonString.h"
+#include "tools/DecoderJsonString.h"
 
 namespace tolvik {
 
-SwipeJsonWriter::SwipeJsonWriter() : FWriter(AppendQtJsonString) {}
+SwipeJsonWriter::SwipeJsonWriter() : FWriter(AppendDecoderJsonString) {}
 
 void SwipeJsonWriter::Tracks(const TCardData& card) {
     FWriter.Key("tracks");
@@ -24,24 +24,24 @@ void SwipeJsonWriter::Status(std::string_view status) {
     FWriter.PlainString(status);
 }
 
-void SwipeJsonWriter::AppendLine(OutputBuffer& out, const SwipeOutcome& outcome,
+void SwipeJsonWriter::AppendLine(OutputBuffer& out, const TSwipeResult& outcome,
                                  const TTolvikMagneticStripeReader& reader, bool withTracks,
                                  const TLicenseChecks* checks) {
     FWriter.Reset(out);
     FWriter.StartObject();
-    switch (outcome.status) {
-    case SwipeOutcome::Status::Ok:
+    switch (outcome.Status) {
+    case TSwipeResult::TStatus::Decoded:
         FLicense.WriteMembers(FWriter, reader.DrivingLicenseInfo(), checks);
         break;
-    case SwipeOutcome::Status::Incomplete:
+    case TSwipeResult::TStatus::Incomplete:
         FWriter.Key("missing_track");
-        FWriter.Int(outcome.missingTrack);
+        FWriter.Int(outcome.MissingTrack);
         Status("incomplete");
         withTracks = false; // its tracks are not all this swipe's
         break;
-    case SwipeOutcome::Status::Error:
+    case TSwipeResult::TStatus::Error:
         FWriter.Key("error");
-        FWriter.Text(outcome.error);
+        FWriter.Text(outcome.Error);
         Status("error");
         break;
     }

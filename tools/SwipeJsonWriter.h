@@ -16,16 +16,16 @@ namespace tolvik {
 // for "error" "error"; with tracks, "tracks" holds the split fields of tracks 1 to 3 (not for
 // "incomplete").
 //
-// Texts are escaped as they have always been (Qt's form): the few that RapidJSON would write
-// otherwise, with control characters or halves of surrogate pairs, are escaped by Qt
-// (AppendQtJsonString). A swipe costs no allocation once the buffers are warm.
+// Texts are escaped as they have always been: the few that RapidJSON would write otherwise,
+// with control characters or halves of surrogate pairs, in the decoder's own form
+// (AppendDecoderJsonString). A swipe costs no allocation once the buffers are warm.
 class SwipeJsonWriter {
 public:
     SwipeJsonWriter();
     SwipeJsonWriter(const SwipeJsonWriter&) = delete;
     SwipeJsonWriter& operator=(const SwipeJsonWriter&) = delete;
 
-    void AppendLine(OutputBuffer& out, const SwipeOutcome& outcome,
+    void AppendLine(OutputBuffer& out, const TSwipeResult& outcome,
                     const TTolvikMagneticStripeReader& reader, bool withTracks,
                     const TLicenseChecks* checks = nullptr);
 

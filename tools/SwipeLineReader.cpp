@@ -1,15 +1,17 @@
 #include "tools/SwipeLineReader.h"
 
+#include "cardreader/TextEncoding.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace tolvik {
 
-SwipeLineReader::SwipeLineReader(QIODevice& device, qint64 chunkSize)
-    : FDevice(device), FChunkSize(std::max<qint64>(chunkSize, 1)) {}
+SwipeLineReader::SwipeLineReader(InputSource& input, std::size_t chunkSize, std::size_t maxLineSize)
+    : FInput(input), FChunkSize(std::max<std::size_t>(chunkSize, 1)), FMaxLineSize(maxLineSize) {}
 
 bool SwipeLineReader::ReadLine(std::u16string& line) {
-    QByteArrayView bytes;
+    std::string_view bytes;
     if (!ReadLineBytes(bytes)) {
         return false;
     }
@@ -17,10 +19,11 @@ bool SwipeLineReader::ReadLine(std::u16string& line) {
     return true;
 }
 
-bool SwipeLineReader::ReadLineBytes(QByteArrayView& bytes) {
+bool SwipeLineReader::ReadLineBytes(std::string_view& bytes) {
+    FTooLong = false;
     for (;;) {
         // The LF of a CR LF may arrive only with the next read.
-        if (FSkipLineFeed && FPos < FBuffer.size()) {
+        if (FSkipLineFeed && FPos < FSize) {
             if (FBuffer[FPos] == '\n') {
                 ++FPos;
             }
@@ -28,76 +31,87 @@ bool SwipeLineReader::ReadLineBytes(QByteArrayView& bytes) {
             FScan = std::max(FScan, FPos);
         }
 
-        const char* data = FBuffer.constData();
-        const char* end = data + FBuffer.size();
-        const char* found = data + FindLineEnd();
-        if (found != end) {
-            const qsizetype lineEnd = found - data;
-            const qsizetype begin = FPos;
+        const std::size_t lineEnd = FindLineEnd();
+        if (lineEnd != FSize) {
+            const std::size_t begin = FPos;
             FPos = FScan = lineEnd + 1;
-            FSkipLineFeed = *found == '\r';
+            FSkipLineFeed = FBuffer[lineEnd] == '\r';
             ++FLineNumber;
+            if (FSkipping || lineEnd - begin > FMaxLineSize) {
+                FSkipping = false;
+                FTooLong = true;
+                bytes = {};
+                return true;
+            }
             if (lineEnd > begin) {
-                bytes = QByteArrayView(data + begin, lineEnd - begin);
+                bytes = std::string_view(FBuffer.data() + begin, lineEnd - begin);
                 return true;
             }
             continue;
         }
-        FScan = FBuffer.size();
+        FScan = FSize;
+        if (FSize - FPos > FMaxLineSize) {
+            // Too long for a line: what came of it is dropped, and so is the rest as it comes.
+            FSkipping = true;
+            FPos = FScan = FSize;
+        }
 
         if (FAtEnd) {
             // A last line without an ending; after a read error it may be cut short.
-            if (FPos < FBuffer.size() && !FFailed) {
-                ++FLineNumber;
-                bytes = QByteArrayView(data + FPos, FBuffer.size() - FPos);
-                FPos = FScan = FBuffer.size();
-                return true;
+            if (FFailed || (FPos == FSize && !FSkipping)) {
+                return false;
             }
-            return false;
+            ++FLineNumber;
+            FTooLong = FSkipping;
+            FSkipping = false;
+            bytes = FTooLong ? std::string_view()
+                             : std::string_view(FBuffer.data() + FPos, FSize - FPos);
+            FPos = FScan = FSize;
+            return true;
         }
         Fill();
     }
 }
 
-qsizetype SwipeLineReader::FindLineEnd() {
+std::size_t SwipeLineReader::FindLineEnd() {
     // memchr looks at many bytes a step. Lines mostly end in LF alone, so a CR is looked for
     // only before the next LF, which is kept: lines ending in a lone CR do not search the
     // rest of the buffer for an LF each time.
-    const char* data = FBuffer.constData();
-    if (FLineFeedAt < FScan) {
-        const void* lf = std::memchr(data + FScan, '\n', std::size_t(FBuffer.size() - FScan));
-        FLineFeedAt = lf ? static_cast<const char*>(lf) - data : FBuffer.size();
+    const char* data = FBuffer.data();
+    if (!FLineFeedKnown || FLineFeedAt < FScan) {
+        const void* lf = FSize > FScan ? std::memchr(data + FScan, '\n', FSize - FScan) : nullptr;
+        FLineFeedAt = lf ? std::size_t(static_cast<const char*>(lf) - data) : FSize;
+        FLineFeedKnown = true;
     }
-    const void* cr = std::memchr(data + FScan, '\r', std::size_t(FLineFeedAt - FScan));
-    return cr ? static_cast<const char*>(cr) - data : FLineFeedAt;
+    const void* cr =
+        FLineFeedAt > FScan ? std::memchr(data + FScan, '\r', FLineFeedAt - FScan) : nullptr;
+    return cr ? std::size_t(static_cast<const char*>(cr) - data) : FLineFeedAt;
 }
 
-void SwipeLineReader::Decode(QByteArrayView bytes, std::u16string& line) {
-    line.resize(static_cast<std::size_t>(FDecoder.requiredSpace(bytes.size())));
-    QChar* const begin = reinterpret_cast<QChar*>(line.data());
-    QChar* const end = FDecoder.appendToBuffer(begin, bytes);
-    line.resize(static_cast<std::size_t>(end - begin));
+void SwipeLineReader::Decode(std::string_view bytes, std::u16string& line) {
+    AssignUtf16(line, bytes);
 }
 
 void SwipeLineReader::Fill() {
     if (FPos > 0) {
-        // Moved down by hand: QByteArray::remove would leave the room at the front, and the
-        // read below would then reallocate.
-        const qsizetype rest = FBuffer.size() - FPos;
-        std::memmove(FBuffer.data(), FBuffer.constData() + FPos, std::size_t(rest));
-        FBuffer.resize(rest);
+        // Moved down, so that the buffer holds the line being assembled and one read.
+        const std::size_t rest = FSize - FPos;
+        std::memmove(FBuffer.data(), FBuffer.data() + FPos, rest);
+        FSize = rest;
         FScan -= FPos;
         FPos = 0;
     }
-    FLineFeedAt = -1; // the buffer grows: an LF may come now
+    FLineFeedKnown = false; // the buffer grows: an LF may come now
     if (FBeforeRead) {
         FBeforeRead();
     }
-    const qsizetype old = FBuffer.size();
-    FBuffer.resize(old + FChunkSize);
-    const qint64 count = FDevice.read(FBuffer.data() + old, FChunkSize);
-    FBuffer.resize(old + std::max<qint64>(count, 0));
-    if (count <= 0) {
+    if (FBuffer.size() < FSize + FChunkSize) {
+        FBuffer.resize(FSize + FChunkSize);
+    }
+    const std::ptrdiff_t count = FInput.Read(FBuffer.data() + FSize, FChunkSize);
+    if (count > 0) {
+        FSize += std::size_t(count);
+    } else {
         FAtEnd = true;
         FFailed = count < 0;
     }

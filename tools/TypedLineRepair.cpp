@@ -1,6 +1,9 @@
 #include "tools/TypedLineRepair.h"
 
-#include <QStringList>
+#include "cardreader/TextEncoding.h"
+#include "tools/PrintableCharacter.h"
+
+#include <cstdio>
 
 namespace tolvik {
 
@@ -20,12 +23,29 @@ bool HasOtherCase(std::u16string_view text) {
     return false;
 }
 
-QString Shown(char32_t c) {
-    const QString hex = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    if (!QChar::isPrint(c) || c == 0xfffd) {
-        return hex;
+std::u16string Ascii(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+void AppendCharacter(std::u16string& out, char32_t c) {
+    if (c < 0x10000) {
+        out += char16_t(c);
+    } else {
+        out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+        out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
     }
-    return QStringLiteral("'%1' (%2)").arg(QString::fromUcs4(&c, 1), hex);
+}
+
+// "'^' (U+005E)", or "U+0009" alone for a character that does not print.
+std::u16string Shown(char32_t c) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+    if (!IsPrintable(c) || c == ReplacementCharacter) {
+        return Ascii(hex);
+    }
+    std::u16string shown = u"'";
+    AppendCharacter(shown, c);
+    return shown + u"' (" + Ascii(hex) + u")";
 }
 
 } // namespace
@@ -37,7 +57,7 @@ TypedLineRepair::TypedLineRepair(const keymap::LayoutInverse& inverse)
         const keymap::InverseLookup found = FInverse.Find(typed, keymap::CapsLock::Off);
         if (found.status == keymap::InverseLookup::Status::Found &&
             keymap::IsReaderCharacter(found.readerCharacter) &&
-            !HasOtherCase(found.readerCharacter) && typed != 0xfeff && !QChar::isSurrogate(typed)) {
+            !HasOtherCase(found.readerCharacter) && typed != 0xfeff && !IsSurrogate(typed)) {
             FWellFormed[typed] = char(found.readerCharacter);
         }
     }
@@ -52,8 +72,8 @@ bool TypedLineRepair::Map(std::u16string_view line, keymap::CapsLock caps, std::
     const char16_t* const end = c + line.size();
     for (std::size_t position = 0; c != end; ++position) {
         char32_t typed = *c++;
-        if (QChar::isHighSurrogate(typed) && c != end && QChar::isLowSurrogate(*c)) {
-            typed = QChar::surrogateToUcs4(char16_t(typed), *c++);
+        if (IsHighSurrogate(typed) && c != end && IsLowSurrogate(*c)) {
+            typed = SurrogatePairToCodePoint(char16_t(typed), *c++);
         }
         const keymap::InverseLookup found = FInverse.Find(typed, caps);
         if (found.status != keymap::InverseLookup::Status::Found) {
@@ -115,7 +135,7 @@ bool TypedLineRepair::Repair(std::u16string_view line, std::u16string& repaired,
     std::size_t failedAt = 0;
     char32_t failed = 0;
     if (!Map(line, keymap::CapsLock::Off, repaired, failedAt, failed)) {
-        error = Message(failed, failedAt + 1, keymap::CapsLock::Off).toStdU16String();
+        error = Message(failed, failedAt + 1, keymap::CapsLock::Off);
         return false;
     }
     if (HasOtherCase(repaired)) {
@@ -129,22 +149,27 @@ bool TypedLineRepair::Repair(std::u16string_view line, std::u16string& repaired,
     return true;
 }
 
-QString TypedLineRepair::Message(char32_t failed, std::size_t position,
-                                 keymap::CapsLock caps) const {
-    const QString layout = QString::fromStdString(FInverse.LayoutId());
+std::u16string TypedLineRepair::Message(char32_t failed, std::size_t position,
+                                        keymap::CapsLock caps) const {
+    std::u16string layout;
+    AssignUtf16(layout, FInverse.LayoutId());
+    const std::u16string at = Ascii(std::to_string(position));
     const std::u32string candidates = FInverse.Candidates(failed, caps);
     if (candidates.empty()) {
-        return QStringLiteral("character %1 at position %2 is typed by no key of the card "
-                              "reader under layout %3")
-            .arg(Shown(failed), QString::number(position), layout);
+        return u"character " + Shown(failed) + u" at position " + at +
+               u" is typed by no key of the card reader under layout " + layout;
     }
-    QStringList meant;
+    std::u16string meant;
     for (const char32_t c : candidates) {
-        meant << QStringLiteral("'%1'").arg(QString::fromUcs4(&c, 1));
+        if (!meant.empty()) {
+            meant += u" or ";
+        }
+        meant += u'\'';
+        AppendCharacter(meant, c);
+        meant += u'\'';
     }
-    return QStringLiteral("character %1 at position %2 is ambiguous under layout %3: the card "
-                          "reader's %4")
-        .arg(Shown(failed), QString::number(position), layout, meant.join(QStringLiteral(" or ")));
+    return u"character " + Shown(failed) + u" at position " + at + u" is ambiguous under layout " +
+           layout + u": the card reader's " + meant;
 }
 
 } // namespace tolvik

@@ -2,7 +2,6 @@
 
 #include "keymap/LayoutInverse.h"
 
-#include <QString>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +42,7 @@ private:
     // points) and the character.
     bool Map(std::u16string_view line, keymap::CapsLock caps, std::u16string& out,
              std::size_t& failedAt, char32_t& failed) const;
-    QString Message(char32_t failed, std::size_t position, keymap::CapsLock caps) const;
+    std::u16string Message(char32_t failed, std::size_t position, keymap::CapsLock caps) const;
 
     const keymap::LayoutInverse& FInverse;
     bool FIdentity;

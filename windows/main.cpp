@@ -1,11 +1,11 @@
 // tolvik-reader: reads Thai driving licences from a keyboard-emulating stripe reader.
 
+#include "regional/UserDateSeparator.h"
 #include "windows/ApplicationFont.h"
 #include "windows/BuildInfo.h"
 #include "windows/KeyboardList.h"
 #include "windows/MessageLoop.h"
 #include "windows/ReaderCommandLine.h"
-#include "windows/RegionalDateSeparator.h"
 #include "windows/RunningMutex.h"
 #include "windows/TForm2.h"
 #include "windows/TfrmAbout.h"
@@ -32,7 +32,7 @@ void ShowInformation(const std::u16string& text) {
 
 int Run(const TReaderCommandLine& commandLine) {
     const TWin32KeyboardLayout keyboardLayout;
-    TForm2 form2(keyboardLayout, RegionalDateSeparator());
+    TForm2 form2(keyboardLayout, tolvik::UserDateSeparator());
     // The About dialog of start-up, owned by the application: the first click shows it.
     const auto startupAbout = std::make_unique<TfrmAbout>(nullptr, form2.TextFace());
     frmAbout = startupAbout.get();

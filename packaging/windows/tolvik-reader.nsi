@@ -2,35 +2,43 @@
 ; windows-dist, cmake/WindowsPackaging.cmake), which passes:
 ;   VERSION        the program's version, four numbers (1.0.0.0)
 ;   DIST_DIR       folder holding what is installed: tolvik-reader.exe, its keyboard hook,
-;                  its font and the licence texts, as in the portable zip
+;                  tolvik-decode.exe, the font and the licence texts, as in the portable zip
 ;   OUTFILE        the installer to write
 ;   RUNNING_MUTEX  the name of the mutex tolvik-reader.exe holds while it runs (without Global\)
 ; Installs for all users into one folder under Program Files (64-bit), with a Start-menu
-; shortcut, an entry in Add or Remove Programs and an uninstaller. /S installs and
-; uninstalls silently.
+; shortcut, an entry in Add or Remove Programs and an uninstaller. The folder can be added
+; to the system PATH, for scripts that call tolvik-decode (a component, off by default;
+; /ADDTOPATH chooses it on the command line). /S installs and uninstalls silently.
 ;
 ; Exit statuses of both (the README lists them): 0 done; 1 cancelled by the user; 2 the
-; program was running, nothing was changed; 3 a file could not be written or removed, the
-; installation is not whole; 3010 (uninstaller only) removed, but its own file and the
-; folder go at the next restart. One installation per machine: installing
+; program was running, nothing was changed; 3 a file (or the PATH) could not be written or
+; removed, the installation is not whole; 3010 (uninstaller only) removed, but its own file
+; and the folder go at the next restart. One installation per machine: installing
 ; into another folder removes the one there is first. Only the files named here are written
-; and removed; a file of the user's in the folder stays, and so does the folder then.
+; and removed; a file of the user's in the folder stays, and so does the folder then. The
+; folder leaves the PATH only where the installer put it there.
 
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
-!include LogicLib.nsh
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "Sections.nsh"
+!include "WinMessages.nsh"
+!include "WordFunc.nsh"
 
 !define PRODUCT "Tolvik Thai Driving License Reader"
 !define PUBLISHER "Tolvik Thai Driving License Reader developers"
 !define PROGRAM "tolvik-reader.exe"
 !define HOOK "tolvik-reader-hook.dll"
+!define DECODER "tolvik-decode.exe"
 !define FONT "fontawesome-webfont.ttf"
 !define LICENCE "tolvik-reader-COPYING.txt"
 !define FONT_LICENCE "tolvik-reader-FONT-LICENSE.txt"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader"
+!define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 !define STATUS_RUNNING 2
 !define STATUS_INCOMPLETE 3
@@ -54,15 +62,11 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} Setup"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU General Public License, version 3 or later"
 
+Page components
 Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
-
-Function .onInit
-    SetShellVarContext all
-    SetRegView 64
-FunctionEnd
 
 Function un.onInit
     SetShellVarContext all
@@ -119,6 +123,7 @@ FunctionEnd
     Delete "${DIR}\${PROGRAM}"
     ${IfNot} ${Errors}
         !insertmacro RemoveTheHook "${DIR}"
+        Delete "${DIR}\${DECODER}"
         Delete "${DIR}\${FONT}"
         Delete "${DIR}\${LICENCE}"
         Delete "${DIR}\${FONT_LICENCE}"
@@ -128,7 +133,29 @@ FunctionEnd
     ${EndIf}
 !macroend
 
+; Takes DIR out of the system PATH wherever it stands as a whole entry (in any case), the
+; other entries left as they were; a PATH that cannot be written ends with STATUS_INCOMPLETE.
+!macro RemoveFromPath DIR
+    ReadRegStr $R2 HKLM "${ENVIRONMENT_KEY}" "Path"
+    StrCpy $R3 ";$R2;"
+    ${Do}
+        StrCpy $R4 $R3
+        ${WordReplace} "$R4" ";${DIR};" ";" "+" $R3
+    ${LoopUntil} $R3 == $R4
+    StrCpy $R3 $R3 "" 1
+    StrCpy $R3 $R3 -1
+    ${If} $R3 != $R2
+        ClearErrors
+        WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$R3"
+        ${If} ${Errors}
+            !insertmacro Fail ${STATUS_INCOMPLETE} "Could not take ${DIR} out of the system PATH."
+        ${EndIf}
+        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    ${EndIf}
+!macroend
+
 Section "Install"
+    SectionIn RO
     !insertmacro WaitUntilTheProgramIsClosed
 
     ; One installation per machine: one in another folder goes before this one is made.
@@ -142,6 +169,14 @@ Section "Install"
         !insertmacro Fail 1 "Cancelled: nothing was changed."
         DetailPrint "Removing the installation in $R0"
         !insertmacro RemoveTheFiles "$R0"
+        ; Its folder leaves the PATH if the installer put it there; this installation's own
+        ; choice (the component) is noted afresh.
+        ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "AddedToPath"
+        ${If} $R1 == 1
+            !insertmacro RemoveFromPath "$R0"
+        ${EndIf}
+        DeleteRegValue HKLM "${UNINSTALL_KEY}" "AddedToPath"
+        ClearErrors
         Delete "$R0\${UNINSTALLER}"
         ${If} ${Errors}
             !insertmacro Fail ${STATUS_INCOMPLETE} "Could not remove $R0\${UNINSTALLER}."
@@ -156,6 +191,7 @@ Section "Install"
     SetOutPath "$INSTDIR"
     File "${DIST_DIR}/${PROGRAM}"
     File "${DIST_DIR}/${HOOK}"
+    File "${DIST_DIR}/${DECODER}"
     File "${DIST_DIR}/${FONT}"
     File "${DIST_DIR}/${LICENCE}"
     File "${DIST_DIR}/${FONT_LICENCE}"
@@ -182,6 +218,28 @@ Section "Install"
     ${EndIf}
 SectionEnd
 
+; The folder at the end of the system PATH, once. Only a folder the installer added is noted
+; (AddedToPath), so that the uninstaller takes out what was written and no entry of the
+; user's.
+Section /o "Add the folder to PATH (for tolvik-decode in scripts)" SectionPath
+    ClearErrors
+    ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
+    ${WordReplace} ";$0;" ";$INSTDIR;" ";" "+" $1
+    ${If} $1 == ";$0;"
+        ClearErrors
+        ${If} $0 == ""
+            WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$INSTDIR"
+        ${Else}
+            WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$0;$INSTDIR"
+        ${EndIf}
+        WriteRegDWORD HKLM "${UNINSTALL_KEY}" "AddedToPath" 1
+        ${If} ${Errors}
+            !insertmacro Fail ${STATUS_INCOMPLETE} "Could not add $INSTDIR to the system PATH."
+        ${EndIf}
+        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    ${EndIf}
+SectionEnd
+
 Section "Uninstall"
     !insertmacro WaitUntilTheProgramIsClosed
     !insertmacro RemoveTheFiles "$INSTDIR"
@@ -189,6 +247,11 @@ Section "Uninstall"
     ; The entry and the shortcut go only with the installation they name.
     ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $R0 == $INSTDIR
+        ; The folder leaves the PATH only if the installer put it there.
+        ReadRegDWORD $R1 HKLM "${UNINSTALL_KEY}" "AddedToPath"
+        ${If} $R1 == 1
+            !insertmacro RemoveFromPath "$INSTDIR"
+        ${EndIf}
         Delete "${SHORTCUT}"
         DeleteRegKey HKLM "${UNINSTALL_KEY}"
     ${EndIf}
@@ -216,3 +279,15 @@ Section "Uninstall"
     ${EndIf}
     RMDir /REBOOTOK "$INSTDIR"
 SectionEnd
+
+; After the sections: it names one.
+Function .onInit
+    SetShellVarContext all
+    SetRegView 64
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/ADDTOPATH" $1
+    ${IfNot} ${Errors}
+        !insertmacro SelectSection ${SectionPath}
+    ${EndIf}
+FunctionEnd

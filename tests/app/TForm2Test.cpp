@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -416,6 +417,7 @@ private slots:
         for (const QString& key :
              {QStringLiteral("\r"), QStringLiteral(" "), QStringLiteral("%")}) {
             int boxes = 0;
+            QPointer<QMessageBox> counted; // a box is counted once, however often it is typed at
             bool percentTyped = false;
             QTimer typing;
             QObject::connect(&typing, &QTimer::timeout, [&] {
@@ -423,7 +425,11 @@ private slots:
                 if (box == nullptr || !box->isVisible() || percentTyped) {
                     return;
                 }
-                ++boxes;
+                // A box still closing from the key before may be seen again by the next tick.
+                if (box != counted) {
+                    ++boxes;
+                    counted = box;
+                }
                 percentTyped = key == u"%"_s;
                 Type(key);
             });

@@ -25,17 +25,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 input=$work/input.txt
-awk -v n="$swipes" 'BEGIN {
-    for (i = 0; i < n; i++) {
-        month = (i % 10 == 5) ? 13 : 1 + i % 12
-        birth = sprintf("%04d%02d%02d", 1950 + i % 50, month, 1 + i % 28)
-        swipe = sprintf("%%^DOE%d$JOHN$MR.^^?;600764%013d=2512%s?", i, i, birth)
-        if (i % 10 != 7) {
-            swipe = swipe sprintf("+1100 1 %08d 10000?", i)
-        }
-        print swipe
-    }
-}' >"$input"
+awk -v n="$swipes" -f "$root/tests/bench/benchmark-swipes.awk" >"$input"
 
 # The reader's characters as the Thai layout types them, Caps Lock off.
 typed=$work/typed.txt

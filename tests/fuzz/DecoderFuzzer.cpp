@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the command-line decoder's line reader and output: every line
 // of output is a JSON object with a "status", one per non-empty input line, in order, with
 // the status the reader gives that swipe on its own, and byte for byte the line that Qt's
-// JSON classes write for that swipe (as the decoder once wrote it).
+// JSON classes write for that swipe (as the decoder once wrote it, through Qt). Lines are
+// split and decoded as Qt's QString::fromUtf8 does, as the decoder once read them.
 //
 // Input: one options byte (bits 0-3: the line reader's chunk size less one, for a second
 // read in small chunks; bit 4: --tracks), then the bytes of the input file.
@@ -9,11 +10,11 @@
 #include "cardreader/Date.h"
 #include "cardreader/MagneticStripeReader.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/tools/MemoryInput.h"
 #include "tools/DecodeRun.h"
 #include "tools/OutputChannel.h"
 #include "tools/SwipeLineReader.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,10 +57,8 @@ QList<QString> ReferenceLines(const QByteArray& bytes) {
     return lines;
 }
 
-QList<QString> ReadAllLines(const QByteArray& bytes, qint64 chunkSize) {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
+QList<QString> ReadAllLines(const QByteArray& bytes, std::size_t chunkSize) {
+    MemoryInput buffer(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     SwipeLineReader reader(buffer, chunkSize);
     QList<QString> lines;
     std::u16string line;
@@ -198,13 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const OutputChannel out(outFd, "output");
         const OutputChannel err(errFd, "messages");
-        QByteArray copy = bytes;
-        QBuffer input(&copy);
-        input.open(QIODevice::ReadOnly);
+        MemoryInput input(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         DecodeOptions decodeOptions;
         decodeOptions.tracks = options & 16;
         DecodeRun run(decodeOptions, out, err);
-        Check(run.DecodeInput(input, QStringLiteral("fuzz")), "decoding a buffer failed");
+        Check(run.DecodeInput(input, "fuzz"), "decoding a buffer failed");
     }
 
     const QByteArray output = Contents(outFd);

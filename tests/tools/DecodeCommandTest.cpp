@@ -519,6 +519,40 @@ TEST_F(TolvikDecode, TodayMustBeADate) {
     }
 }
 
+// The summary's date separator comes from the locale the environment names, chosen as the
+// desktop program chooses it: the format from LC_ALL, LC_TIME or LANG, "/" when LC_ALL,
+// LC_MESSAGES or LANG (or LANGUAGE's first entry) is the C locale or no known language.
+TEST_F(TolvikDecode, SummarySeparatorFromTheEnvironment) {
+    const std::pair<QStringList, QByteArray> cases[] = {
+        {{"LANG=C.UTF-8"}, "/"},
+        {{"LANG=POSIX"}, "/"},
+        {{"LANG="}, "/"},
+        {{"LANG=xx_YY"}, "/"},
+        {{"LANG=de_DE", "LC_TIME=C"}, " "}, // the C locale's "d MMM yyyy"
+        {{"LANG=C", "LC_TIME=de_DE"}, "/"},
+        {{"LANG=de_DE", "LC_MESSAGES=C"}, "/"},
+        {{"LANG=de_DE", "LC_MESSAGES=C.UTF-8"}, "/"},
+        {{"LANG=de_DE", "LC_MESSAGES=xx"}, "/"},
+        {{"LC_ALL=hu_HU.UTF-8", "LANG=de_DE"}, ". "},
+        {{"LANG=de_DE", "LANGUAGE=C"}, "/"},
+        {{"LANG=de_DE", "LANGUAGE=fr"}, "."},
+        {{"LANG=en_US.UTF-8", "LC_TIME=xx"}, " "},
+        {{"LANG=sr_RS@latin"}, "."},
+        {{"LANG=de_XX"}, "."},
+        {{"LANG=de-AT"}, "."},
+        {{"LANG=ko_KR.UTF-8"}, ". "},
+        {{"LANG=th_TH.UTF-8"}, "/"}, // the Gregorian format, though Thai dates are Buddhist
+        {{"LANG=ar_EG.UTF-8"}, "\xe2\x80\x8f/"}, // a right-to-left mark before the slash
+        {{"LANG=bg_BG.UTF-8"}, "."},
+    };
+    for (const auto& [environment, separator] : cases) {
+        SCOPED_TRACE(environment.join(' ').toStdString());
+        const Result run = Decode({"--summary"}, Example, environment);
+        EXPECT_EQ(run.out.toStdString(), Summary(separator).toStdString());
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
 // Without --today the checks judge by the local date.
 TEST_F(TolvikDecode, ChecksJudgeByTodayByDefault) {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
@@ -663,7 +697,9 @@ TEST_F(TolvikDecode, HelpListsTheOptions) {
     EXPECT_EQ(run.status, 0);
     for (const char* option :
          {"[file...]", "--tracks", "--summary", "--csv", "--bom", "--date-separator <C>",
-          "--checks", "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--version", "--help"}) {
+          "--checks", "--today <YYYY-MM-DD>", "--typed-with <LAYOUT>", "--reader <DEVICE>",
+          "--list-readers", "--allow-reader <VVVV:PPPP>", "--group <NAME>", "--version",
+          "--help"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
 }
@@ -850,12 +886,93 @@ TEST_F(TolvikDecode, OutputThatCannotBeWrittenIsNoSuccess) {
         process.readAllStandardError().startsWith("tolvik-decode: cannot write standard output: "));
 }
 
-// One swipe of 64 MiB: noise before the track 1 text, which the reader passes over.
-TEST_F(TolvikDecode, SixtyFourMebibyteLine) {
-    const QByteArray noise(64 * 1024 * 1024, 'N');
-    const Result run = Decode({}, noise + Example + "\n" + Example + "\n");
-    EXPECT_EQ(run.out.toStdString(), (ExampleJson + ExampleJson).toStdString());
-    EXPECT_EQ(run.status, 0);
+// A line up to 1 MiB is decoded; a longer one (here noise before the track 1 text, which
+// the reader would pass over) is longer than any swipe: an error of its own, without tracks,
+// and the lines after it are decoded as usual.
+TEST_F(TolvikDecode, LinesLongerThanAnySwipe) {
+    const qsizetype mebibyte = 1024 * 1024;
+    const QByteArray longest = QByteArray(mebibyte - Example.size(), 'N') + Example;
+    const QByteArray tooLong = QByteArray(mebibyte + 1 - Example.size(), 'N') + Example;
+    Write("long.txt", longest + "\r\n" + tooLong + "\r\n" + Example + "\n" + tooLong);
+    const QByteArray error = "{\"error\":\"line of more than 1048576 bytes: too long for a "
+                             "swipe\",\"status\":\"error\"}\n";
+    const QByteArray message = ": line of more than 1048576 bytes: too long for a swipe\n";
+    const QString file = Dir() + "/long.txt";
+
+    const Result json = Decode({"--tracks", file});
+    const QByteArray tracked =
+        ExampleJson.chopped(2) +
+        ",\"tracks\":[[\"DOE\",\"JOHN\",\"MR.\",\"\"],[\"6007641234567890123\","
+        "\"251219870515\",\"\",\"\"],[\"1100\",\"1\",\"12345678\",\"10000\"]]}\n";
+    EXPECT_EQ(json.out.toStdString(), (tracked + error + tracked + error).toStdString());
+    EXPECT_EQ(json.err.toStdString(), "");
+    EXPECT_EQ(json.status, 1);
+
+    const Result summary = Decode({"--summary", "--date-separator=/", file});
+    EXPECT_EQ(summary.out.toStdString(), (Summary("/") + Summary("/")).toStdString());
+    EXPECT_EQ(summary.err.toStdString(), ("tolvik-decode: " + file + ":2" + message +
+                                          "tolvik-decode: " + file + ":4" + message)
+                                             .toStdString());
+    EXPECT_EQ(summary.status, 1);
+}
+
+// The decoder run by sh with an address-space limit (ulimit -v, in KiB) on one file; status
+// -1 when a signal ended it.
+Result DecodeWithin(int kibibytes, const QString& file) {
+    QProcess process;
+    process.start("/bin/sh",
+                  {"-c", "ulimit -v " + QString::number(kibibytes) + " && exec \"$0\" \"$1\"",
+                   TOLVIK_DECODE_PATH, file});
+    EXPECT_TRUE(process.waitForStarted());
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.readAllStandardOutput(), process.readAllStandardError(),
+            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
+}
+
+// However long a line is, it is not held: a line of 64 MiB decodes within 100 MB of address
+// space (holding it took five bytes of memory per byte of it, and ended in an abort).
+TEST_F(TolvikDecode, MemoryStaysBoundedWhateverTheLineLength) {
+    Write("huge.txt", QByteArray(64 * 1024 * 1024, 'N') + "\n" + Example + "\n");
+    const Result run = DecodeWithin(100000, Dir() + "/huge.txt");
+    EXPECT_EQ(run.out.toStdString(),
+              "{\"error\":\"line of more than 1048576 bytes: too long for a swipe\","
+              "\"status\":\"error\"}\n" +
+                  ExampleJson.toStdString());
+    EXPECT_EQ(run.err.toStdString(), "");
+    EXPECT_EQ(run.status, 1);
+}
+
+// Memory that runs out ends the run with status 2 and a message, never an abort: with the
+// address space just large enough to start, the longest line, which needs more, cannot be
+// read.
+TEST_F(TolvikDecode, MemoryThatRunsOutIsStatusTwo) {
+    Write("example.txt", Example + "\n");
+    const QByteArray longest = QByteArray(1024 * 1024 - Example.size(), 'N') + Example;
+    Write("longest.txt", Example + "\n" + longest + "\n");
+    // The least address space (to 256 KiB) in which the example decodes; below it the program
+    // may not even load, and the C++ runtime may find no room to report anything.
+    int fails = 0;
+    int decodes = 1024 * 1024;
+    ASSERT_EQ(DecodeWithin(decodes, Dir() + "/example.txt").status, 0);
+    while (decodes - fails > 256) {
+        const int middle = (fails + decodes) / 2;
+        (DecodeWithin(middle, Dir() + "/example.txt").status == 0 ? decodes : fails) = middle;
+    }
+    bool ranOut = false;
+    for (int limit = decodes; limit < decodes + 8 * 1024; limit += 1024) {
+        SCOPED_TRACE(limit);
+        const Result run = DecodeWithin(limit, Dir() + "/longest.txt");
+        EXPECT_NE(run.status, -1) << "ended by a signal";
+        if (run.status == 2) {
+            EXPECT_EQ(run.err.toStdString(), "tolvik-decode: out of memory\n");
+            ranOut = true;
+        } else {
+            EXPECT_EQ(run.out.toStdString(), (ExampleJson + ExampleJson).toStdString());
+            EXPECT_EQ(run.status, 0);
+        }
+    }
+    EXPECT_TRUE(ranOut);
 }
 
 } // namespace

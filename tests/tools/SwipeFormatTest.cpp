@@ -3,6 +3,7 @@
 #include "cardreader/Date.h"
 #include "tools/SwipeJsonWriter.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 using namespace tolvik;
@@ -19,7 +20,7 @@ std::string Text(const OutputBuffer& buffer) {
 
 std::string Line(const std::u16string& swipe, bool withTracks) {
     SwipeDecoder decoder;
-    const SwipeOutcome outcome = decoder.Decode(swipe);
+    const TSwipeResult outcome = decoder.Decode(swipe);
     OutputBuffer out;
     SwipeJsonWriter().AppendLine(out, outcome, decoder.Reader(), withTracks);
     return Text(out);
@@ -93,7 +94,7 @@ TEST(SwipeJsonWriter, OneWriterAndReaderForEverySwipe) {
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < std::size(JsonCases); ++i) {
             const JsonCase& json = JsonCases[pass == 0 ? i : std::size(JsonCases) - 1 - i];
-            const SwipeOutcome outcome = decoder.Decode(json.swipe);
+            const TSwipeResult outcome = decoder.Decode(json.swipe);
             writer.AppendLine(out, outcome, decoder.Reader(), json.withTracks);
             expected += json.line;
         }
@@ -105,7 +106,7 @@ TEST(SwipeJsonWriter, FollowsTheReaderThroughSwipes) {
     // A track missing after a decoded swipe reports the missing track, not the old licence.
     SwipeDecoder decoder;
     decoder.Decode(Example);
-    const SwipeOutcome outcome = decoder.Decode(Track1 + u";6007641234567890123=251219870515?");
+    const TSwipeResult outcome = decoder.Decode(Track1 + u";6007641234567890123=251219870515?");
     OutputBuffer out;
     SwipeJsonWriter().AppendLine(out, outcome, decoder.Reader(), true);
     EXPECT_EQ(Text(out), "{\"missing_track\":3,\"status\":\"incomplete\"}\n");
@@ -114,8 +115,8 @@ TEST(SwipeJsonWriter, FollowsTheReaderThroughSwipes) {
 TEST(SummaryText, NineLinesAndAnEmptyOne) {
     SetDateSeparator(u".");
     SwipeDecoder decoder;
-    ASSERT_EQ(decoder.Decode(Example).status, SwipeOutcome::Status::Ok);
-    EXPECT_EQ(SummaryText(decoder.Reader()),
+    ASSERT_EQ(decoder.Decode(Example).Status, TSwipeResult::TStatus::Decoded);
+    EXPECT_EQ(QString::fromStdU16String(SummaryText(decoder.Reader())),
               QStringLiteral(u"1234567890123\nชาย\nDOB = 15.05.1987\nMR. JOHN DOE\n"
                              u"ผู้ขับรถส่วนบุคคลชนิดที่ 1\n12345678\n2512\nชัยนาท\n"
                              u"ประเทศไทย Kingdom of Thailand\n\n"));
@@ -130,19 +131,21 @@ TEST(AppendSummaryUtf8, TheSummaryInUtf8AfterWhatIsThere) {
         u"890123456789=251219870515?" + Track3;
     for (const std::u16string& swipe : {Example, loneSurrogates}) {
         SwipeDecoder decoder;
-        ASSERT_EQ(decoder.Decode(swipe).status, SwipeOutcome::Status::Ok);
+        ASSERT_EQ(decoder.Decode(swipe).Status, TSwipeResult::TStatus::Decoded);
         OutputBuffer out;
         AppendBytes(out, "earlier\n");
         AppendSummaryUtf8(out, decoder.Reader());
         EXPECT_EQ(QByteArray::fromStdString(Text(out)).toHex(' ').toStdString(),
-                  ("earlier\n" + SummaryText(decoder.Reader()).toUtf8()).toHex(' ').toStdString());
+                  ("earlier\n" + QString::fromStdU16String(SummaryText(decoder.Reader())).toUtf8())
+                      .toHex(' ')
+                      .toStdString());
     }
 }
 
 TEST(AppendFailureReason, SaysWhy) {
-    const std::pair<SwipeOutcome, const char*> cases[] = {
-        {{SwipeOutcome::Status::Incomplete, 2, {}}, "incomplete swipe: track 2 not found"},
-        {{SwipeOutcome::Status::Error, 0, u"Invalid argument to date encode"},
+    const std::pair<TSwipeResult, const char*> cases[] = {
+        {{TSwipeResult::TStatus::Incomplete, 2, {}}, "incomplete swipe: track 2 not found"},
+        {{TSwipeResult::TStatus::Error, 0, u"Invalid argument to date encode"},
          "Invalid argument to date encode"},
     };
     for (const auto& [outcome, reason] : cases) {

@@ -1,6 +1,8 @@
 #include "tools/SwipeLineReader.h"
 
-#include <QBuffer>
+#include "cardreader/TextEncoding.h"
+#include "tests/tools/MemoryInput.h"
+
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -10,77 +12,74 @@ using namespace tolvik;
 namespace {
 
 struct Line {
-    qint64 number;
-    QString text;
+    std::int64_t number;
+    std::u16string text;
     friend bool operator==(const Line&, const Line&) = default;
 };
 
 void PrintTo(const Line& line, std::ostream* os) {
-    *os << line.number << ":\"" << line.text.toStdString() << '"';
+    *os << line.number << ":\"" << ToUtf8(line.text) << '"';
 }
 
-std::vector<Line> ReadAll(QIODevice& device, qint64 chunkSize) {
-    SwipeLineReader reader(device, chunkSize);
+// A line too long is shown as "(too long)".
+std::vector<Line> ReadAll(const std::string& input, std::size_t chunkSize,
+                          std::size_t maxLineSize = SwipeLineReader::DefaultMaxLineSize) {
+    MemoryInput memory(input);
+    SwipeLineReader reader(memory, chunkSize, maxLineSize);
     std::vector<Line> lines;
     std::u16string text;
     while (reader.ReadLine(text)) {
-        lines.push_back({reader.LineNumber(), QString::fromStdU16String(text)});
+        lines.push_back(
+            {reader.LineNumber(), reader.LineTooLong() ? std::u16string(u"(too long)") : text});
     }
     return lines;
 }
 
-std::vector<Line> ReadAll(const QByteArray& input, qint64 chunkSize) {
-    QBuffer buffer;
-    buffer.setData(input);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadAll(buffer, chunkSize);
-}
-
 struct SplitCase {
     const char* name;
-    QByteArray input;
+    std::string input;
     std::vector<Line> lines;
 };
 
-const QString Replacement(QChar(0xFFFD));
+const std::u16string Replacement = u"\uFFFD";
 
 void PrintTo(const SplitCase& split, std::ostream* os) {
     *os << split.name;
 }
 
 const SplitCase SplitCases[] = {
-    {"LineFeeds", "a\nbc\n", {{1, "a"}, {2, "bc"}}},
-    {"CarriageReturnLineFeeds", "a\r\nbc\r\n", {{1, "a"}, {2, "bc"}}},
-    {"LoneCarriageReturns", "a\rbc\r", {{1, "a"}, {2, "bc"}}},
-    {"MixedEndings", "a\rb\r\nc\nd", {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}},
-    {"CarriageReturnThenCarriageReturnLineFeed", "a\r\r\nb", {{1, "a"}, {3, "b"}}},
-    {"LineFeedThenCarriageReturn", "a\n\rb", {{1, "a"}, {3, "b"}}},
-    {"EmptyLinesSkippedButCounted", "\n\r\n\r\n\rx\n\n", {{5, "x"}}},
-    {"LastLineWithoutEnding", "a\nlast", {{1, "a"}, {2, "last"}}},
+    {"LineFeeds", "a\nbc\n", {{1, u"a"}, {2, u"bc"}}},
+    {"CarriageReturnLineFeeds", "a\r\nbc\r\n", {{1, u"a"}, {2, u"bc"}}},
+    {"LoneCarriageReturns", "a\rbc\r", {{1, u"a"}, {2, u"bc"}}},
+    {"MixedEndings", "a\rb\r\nc\nd", {{1, u"a"}, {2, u"b"}, {3, u"c"}, {4, u"d"}}},
+    {"CarriageReturnThenCarriageReturnLineFeed", "a\r\r\nb", {{1, u"a"}, {3, u"b"}}},
+    {"LineFeedThenCarriageReturn", "a\n\rb", {{1, u"a"}, {3, u"b"}}},
+    {"EmptyLinesSkippedButCounted", "\n\r\n\r\n\rx\n\n", {{5, u"x"}}},
+    {"LastLineWithoutEnding", "a\nlast", {{1, u"a"}, {2, u"last"}}},
     {"EmptyInput", "", {}},
     {"OnlyLineEnds", "\r\n\n\r", {}},
-    {"BlankLineIsNotEmpty", " \n", {{1, " "}}},
-    {"Thai", "\xe0\xb8\x8a\xe0\xb8\xb2\xe0\xb8\xa2\n", {{1, QStringLiteral(u"ชาย")}}},
-    {"InvalidByte", "x\xffy\n", {{1, "x" + Replacement + "y"}}},
+    {"BlankLineIsNotEmpty", " \n", {{1, u" "}}},
+    {"Thai", "\xe0\xb8\x8a\xe0\xb8\xb2\xe0\xb8\xa2\n", {{1, u"ชาย"}}},
+    {"InvalidByte", "x\xffy\n", {{1, u"x" + Replacement + u"y"}}},
     // Qt's decoder replaces each byte of a cut-short sequence.
-    {"TruncatedSequenceAtEnd", "ab\xe0\xb8", {{1, "ab" + Replacement + Replacement}}},
-    {"TruncatedSequenceBeforeLineEnd", "\xe0\xb8\nz", {{1, Replacement + Replacement}, {2, "z"}}},
-    {"Nul", QByteArray("a\0b\n", 4), {{1, QString("a") + QChar(0) + "b"}}},
+    {"TruncatedSequenceAtEnd", "ab\xe0\xb8", {{1, u"ab" + Replacement + Replacement}}},
+    {"TruncatedSequenceBeforeLineEnd", "\xe0\xb8\nz", {{1, Replacement + Replacement}, {2, u"z"}}},
+    {"Nul", std::string("a\0b\n", 4), {{1, std::u16string(u"a\0b", 3)}}},
     // As QString::fromUtf8: a byte order mark is dropped at a line's start, kept elsewhere.
     {"ByteOrderMarks",
      "\xef\xbb\xbfx\n\xef\xbb\xbf\ny\xef\xbb\xbf\n",
-     {{1, "x"}, {2, ""}, {3, "y" + QString(QChar(0xFEFF))}}},
+     {{1, u"x"}, {2, u""}, {3, u"y\uFEFF"}}},
     // A line after a cut-short sequence starts afresh.
     {"TruncatedSequenceThenThai",
      "\xe0\xb8\n\xb2\n\xe0\xb8\xb2\n",
-     {{1, Replacement + Replacement}, {2, Replacement}, {3, QStringLiteral(u"า")}}},
+     {{1, Replacement + Replacement}, {2, Replacement}, {3, u"า"}}},
 };
 
 // Every case is read with chunks that cut it at every place, so a CR LF or a multi-byte
 // character split across two reads is covered.
-const qint64 ChunkSizes[] = {1, 2, 3, 5, SwipeLineReader::DefaultChunkSize};
+const std::size_t ChunkSizes[] = {1, 2, 3, 5, SwipeLineReader::DefaultChunkSize};
 
-class LineSplitting : public testing::TestWithParam<std::tuple<SplitCase, qint64>> {};
+class LineSplitting : public testing::TestWithParam<std::tuple<SplitCase, std::size_t>> {};
 
 TEST_P(LineSplitting, GivesTheLinesWithoutEndings) {
     const auto& [split, chunkSize] = GetParam();
@@ -95,39 +94,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineSplitting,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-TEST(SwipeLineReader, LongLineAcrossManyReads) {
-    const QByteArray longLine(3 * 1024 * 1024 + 7, 'A');
+// The longest line there may be, across many reads, is read whole.
+TEST(SwipeLineReader, LongestLineAcrossManyReads) {
+    const std::string longLine(SwipeLineReader::DefaultMaxLineSize, 'A');
     const auto lines = ReadAll(longLine + "\r\n" + longLine + "\r", 64 * 1024);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, QString::fromLatin1(longLine));
+    EXPECT_EQ(lines[0].text, std::u16string(longLine.begin(), longLine.end()));
     EXPECT_EQ(lines[1].number, 2);
-    EXPECT_EQ(lines[1].text, QString::fromLatin1(longLine));
+    EXPECT_EQ(lines[1].text, std::u16string(longLine.begin(), longLine.end()));
 }
 
-// Gives its data, then fails.
-class FailingDevice : public QIODevice {
-public:
-    explicit FailingDevice(QByteArray data) : FData(std::move(data)) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        if (FData.isEmpty()) {
-            return -1;
+// Lines longer than the limit (here 4 bytes) are given as too long, in their place and
+// counted, wherever the reads cut them, and the lines after them as usual.
+TEST(SwipeLineReader, LinesLongerThanTheLimitAreTooLong) {
+    const std::pair<std::string, std::vector<Line>> cases[] = {
+        {"abcd\nabcde\nxy\n", {{1, u"abcd"}, {2, u"(too long)"}, {3, u"xy"}}},
+        {"abcdefghijklmnop\r\nxy", {{1, u"(too long)"}, {2, u"xy"}}},
+        {"abcdefghijkl\rxy\r", {{1, u"(too long)"}, {2, u"xy"}}},
+        {"xy\n\nabcdefghijklmnop", {{1, u"xy"}, {3, u"(too long)"}}},
+        {"abcdefgh\r\r\nabcde", {{1, u"(too long)"}, {3, u"(too long)"}}},
+        // Bytes, not characters: two Thai letters are six.
+        {"\xe0\xb8\x8a\xe0\xb8\xb2\n\xe0\xb8\x8a\n", {{1, u"(too long)"}, {2, u"ช"}}},
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input);
+        for (const std::size_t chunkSize : ChunkSizes) {
+            SCOPED_TRACE(chunkSize);
+            EXPECT_EQ(ReadAll(input, chunkSize, 4), expected);
         }
-        const qint64 count = std::min<qint64>(maxSize, FData.size());
-        std::copy_n(FData.constData(), count, data);
-        FData.remove(0, count);
-        return count;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray FData;
-};
+}
 
 TEST(SwipeLineReader, ReadErrorKeepsCompleteLinesAndDropsTheCutOne) {
-    FailingDevice device("one\r\ntwo\rthr");
+    MemoryInput device("one\r\ntwo\rthr", true);
     SwipeLineReader reader(device, 4);
     std::u16string line;
     ASSERT_TRUE(reader.ReadLine(line));
@@ -139,9 +138,7 @@ TEST(SwipeLineReader, ReadErrorKeepsCompleteLinesAndDropsTheCutOne) {
 }
 
 TEST(SwipeLineReader, EndOfInputIsNotAFailure) {
-    QBuffer buffer;
-    buffer.setData("a\n");
-    buffer.open(QIODevice::ReadOnly);
+    MemoryInput buffer("a\n");
     SwipeLineReader reader(buffer);
     std::u16string line;
     EXPECT_TRUE(reader.ReadLine(line));
@@ -150,9 +147,7 @@ TEST(SwipeLineReader, EndOfInputIsNotAFailure) {
 }
 
 TEST(SwipeLineReader, CallsTheHookBeforeEachRead) {
-    QBuffer buffer;
-    buffer.setData("ab\ncd\n");
-    buffer.open(QIODevice::ReadOnly);
+    MemoryInput buffer("ab\ncd\n");
     SwipeLineReader reader(buffer, 3);
     int reads = 0;
     reader.SetBeforeRead([&reads] { ++reads; });

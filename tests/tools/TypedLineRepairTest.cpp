@@ -6,9 +6,9 @@
 
 #include "keymap/LayoutInverse.h"
 #include "keymap/ReaderKeyMap.h"
+#include "tests/tools/MemoryInput.h"
 #include "tools/SwipeLineReader.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -126,10 +126,9 @@ struct Repaired {
 std::pair<std::vector<Repaired>, std::vector<Repaired>>
 BothWays(TypedLineRepair& repair, const QByteArray& input, std::vector<bool>& tookFast) {
     std::vector<Repaired> exact, fast;
+    const std::string_view data(input.constData(), std::size_t(input.size()));
     {
-        QBuffer buffer;
-        buffer.setData(input);
-        buffer.open(QIODevice::ReadOnly);
+        MemoryInput buffer(data);
         SwipeLineReader lines(buffer);
         std::u16string line;
         while (lines.ReadLine(line)) {
@@ -138,16 +137,13 @@ BothWays(TypedLineRepair& repair, const QByteArray& input, std::vector<bool>& to
             exact.push_back(r);
         }
     }
-    QBuffer buffer;
-    buffer.setData(input);
-    buffer.open(QIODevice::ReadOnly);
+    MemoryInput buffer(data);
     SwipeLineReader lines(buffer);
-    QByteArrayView bytes;
+    std::string_view bytes;
     std::u16string line;
     while (lines.ReadLineBytes(bytes)) {
         Repaired r;
-        const bool took = repair.RepairWellFormed(
-            std::string_view(bytes.data(), std::size_t(bytes.size())), r.text);
+        const bool took = repair.RepairWellFormed(bytes, r.text);
         tookFast.push_back(took);
         if (took) {
             r.ok = true;

@@ -5,7 +5,9 @@
 # tests/windows/with-xvfb.sh), and ends with status 0 when it is asked to close. While it
 # runs, the installer and the uninstaller change nothing and end with status 2. Installed
 # again elsewhere, the program leaves the first folder, and its entry and shortcut follow it;
-# a file of the user's in the folder is neither overwritten nor removed.
+# a file of the user's in the folder is neither overwritten nor removed. The folder is on the
+# system PATH only with /ADDTOPATH (tolvik-decode then runs by its name), leaves it when the
+# installation moves or goes, and an entry the installer did not write stays.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -31,10 +33,10 @@ fail() {
 
 product="Tolvik Thai Driving License Reader"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader'
-installed=(tolvik-reader.exe tolvik-reader-hook.dll fontawesome-webfont.ttf
+installed=(tolvik-reader.exe tolvik-reader-hook.dll tolvik-decode.exe fontawesome-webfont.ttf
     tolvik-reader-COPYING.txt tolvik-reader-FONT-LICENSE.txt)
 
-# The zip: the program, its keyboard hook, its font and both licences, nothing else.
+# The zip: the programs, the window's keyboard hook, the font and both licences, nothing else.
 want=$(printf '%s\n' "${installed[@]}" | sort)
 got=$(unzip -Z1 "$zip" | sort)
 [ "$got" = "$want" ] || fail "the zip holds ${got//$'\n'/ }, not ${want//$'\n'/ }"
@@ -47,8 +49,20 @@ windows_folder="C:\\Program Files\\$product"
 # The second folder, where a file of the user's waits with a name the licence had once.
 other="$prefix/drive_c/TolvikB"
 windows_other='C:\TolvikB' # /D= takes no quotes, so no space
+environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+system_path() {
+    wine_run reg query "$environment" /v Path | tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//p'
+}
+set_path() { wine_run reg add "$environment" /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null; }
 # Left by an earlier run that stopped half-way.
 wine_run reg delete "$key" /f >/dev/null 2>&1 || true
+# The PATH as the user has it (an earlier run that stopped half-way may have left ours on it).
+user_path=$(system_path)
+if [[ ";$user_path;" == *";$windows_folder;"* || "$user_path" == *"$windows_other"* ]]; then
+    user_path=$(tr ';' '\n' <<<"$user_path" | grep -vxF -e "$windows_folder" -e "$windows_other" \
+        -e "${windows_other}in" | paste -sd ';')
+    set_path "$user_path"
+fi
 rm -rf "$folder" "$shortcut" "$other"
 mkdir -p "$other"
 echo "the user's own notes" >"$other/COPYING"
@@ -69,6 +83,12 @@ quiet_uninstall() {
     wine_run cmd /c 'C:\quiet-uninstall.bat' >/dev/null 2>&1 || true
     tr -d '\r ' <"$prefix/drive_c/quiet-uninstall.status"
 }
+# forget_pending_removal: the uninstaller's own file, left to the next restart under Wine
+# (see below), is no longer waited for.
+forget_pending_removal() {
+    wine_run reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+        /v PendingFileRenameOperations /f >/dev/null
+}
 # snapshot: every file of the folder with its size and time, to see that nothing changed.
 snapshot() { find "$folder" -printf '%P %s %T@\n' | sort; }
 
@@ -77,11 +97,12 @@ wine_run "$setup" /S || fail "the installer ended with status $?"
 for file in "${installed[@]}" uninstall.exe; do
     [ -f "$folder/$file" ] || fail "no $file in $folder"
 done
-unzip -p "$zip" tolvik-reader.exe | cmp -s - "$folder/tolvik-reader.exe" ||
-    fail "the installed program differs from the zip's"
-unzip -p "$zip" tolvik-reader-hook.dll | cmp -s - "$folder/tolvik-reader-hook.dll" ||
-    fail "the installed keyboard hook differs from the zip's"
+for program in tolvik-reader.exe tolvik-reader-hook.dll tolvik-decode.exe; do
+    unzip -p "$zip" "$program" | cmp -s - "$folder/$program" ||
+        fail "the installed $program differs from the zip's"
+done
 [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
+[ "$(system_path)" = "$user_path" ] || fail "the installer changed PATH without /ADDTOPATH: $(system_path)"
 
 # reg_value NAME: the data of value NAME of the uninstall key.
 reg_value() {
@@ -142,16 +163,20 @@ if kill -0 "$program" 2>/dev/null; then
 fi
 wait "$program" || fail "the installed program ended with status $? when its window was closed"
 
-echo "Installed again, once the program is closed: the program is replaced"
-wine_run "$setup" /S || fail "the installer ended with status $? over the closed program"
+echo "Installed again with /ADDTOPATH, once the program is closed: the program is replaced"
+wine_run "$setup" /S /ADDTOPATH || fail "the installer ended with status $? over the closed program"
 unzip -p "$zip" tolvik-reader.exe | cmp -s - "$folder/tolvik-reader.exe" ||
     fail "the installer did not replace the program"
 [ "$(date -r "$folder/tolvik-reader.exe" +%Y)" != 2001 ] ||
     fail "the installer left the program's old date"
+[ "$(system_path)" = "$user_path;$windows_folder" ] || fail "/ADDTOPATH left PATH $(system_path)"
+[ "$(wine_run cmd /c tolvik-decode --version | tr -d '\r')" = "tolvik-decode $version" ] ||
+    fail "tolvik-decode is not found by its name on PATH"
 
 echo "Installed into another folder: the first goes, the entry and the shortcut follow"
 wine_run "$setup" /S "/D=$windows_other" || fail "the installer ended with status $? into $windows_other"
 [ ! -e "$folder" ] || fail "the first folder still holds $(find "$folder" -mindepth 1 -printf '%P ')"
+[ "$(system_path)" = "$user_path" ] || fail "the first folder stayed on PATH: $(system_path)"
 for file in "${installed[@]}" uninstall.exe; do
     [ -f "$other/$file" ] || fail "no $file in $other"
 done
@@ -176,12 +201,35 @@ left=$(find "$other" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
 wine_run reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
     /v PendingFileRenameOperations | tr -d '\r' | grep -qF "$windows_other\\uninstall.exe" ||
     fail "the uninstaller did not leave $windows_other\\uninstall.exe to the next restart"
-wine_run reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
-    /v PendingFileRenameOperations /f >/dev/null
+forget_pending_removal
+[ "$(system_path)" = "$user_path" ] || fail "the uninstaller changed PATH: $(system_path)"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut $shortcut"
 if wine_run reg query "$key" >/dev/null 2>&1; then
     fail "the uninstaller left the key $key"
 fi
+# path_round_trip WHAT USER_PATH INSTALLED_PATH: with the PATH the user left (USER_PATH), an
+# install into the second folder with /ADDTOPATH makes it INSTALLED_PATH, the decoder runs by
+# its name, and the quiet uninstall gives USER_PATH back.
+path_round_trip() {
+    echo "Installed with /ADDTOPATH $1, then uninstalled"
+    set_path "$2"
+    wine_run "$setup" /S /ADDTOPATH "/D=$windows_other" ||
+        fail "the installer with /ADDTOPATH ended with status $? into $windows_other ($1)"
+    [ "$(system_path)" = "$3" ] || fail "/ADDTOPATH $1 left PATH $(system_path)"
+    [ "$(wine_run cmd /c tolvik-decode --version | tr -d '\r')" = "tolvik-decode $version" ] ||
+        fail "tolvik-decode is not found by its name on PATH ($1)"
+    status=$(quiet_uninstall)
+    [ "$status" = 3010 ] || fail "the uninstaller ended with status $status, not 3010 ($1)"
+    forget_pending_removal
+    [ "$(system_path)" = "$2" ] || fail "the uninstaller left PATH $(system_path) ($1)"
+}
+# Only the whole entry the installer added goes again; one the user had put there stays.
+path_round_trip "beside an entry of the user's that begins with its name" \
+    "$user_path;${windows_other}in" "$user_path;${windows_other}in;$windows_other"
+path_round_trip "where the user had put the folder on PATH" \
+    "$user_path;$windows_other" "$user_path;$windows_other"
+set_path "$user_path"
 rm -rf "$other" "$prefix/drive_c/quiet-uninstall".*
 echo "PASS: the zip; the silent install; the program's start and end; installer and uninstaller" \
-    "while it runs; the upgrade; a second folder; the user's file; the silent uninstall"
+    "while it runs; the upgrade; a second folder; the user's file; the silent uninstall; PATH" \
+    "only with /ADDTOPATH, the decoder found on it, and only the installer's entry taken out"

@@ -1,10 +1,9 @@
 // The program's parts that stand on Windows services alone, under Wine.
 
-#include "cardreader/TextEncoding.h"
 #include "desk/ReaderOptions.h"
+#include "regional/UserDateSeparator.h"
 #include "windows/ApplicationFont.h"
 #include "windows/ReaderCommandLine.h"
-#include "windows/RegionalDateSeparator.h"
 #include "windows/ThaiFace.h"
 #include "windows/WideText.h"
 #include "windows/Win32KeyboardLayout.h"
@@ -75,11 +74,11 @@ TEST(ApplicationFont, IsTheFileBesideTheExecutableAndIsAdded) {
     EXPECT_GT(font.Added(), 0);
 }
 
-TEST(RegionalDateSeparator, IsTheUsersSetting) {
+TEST(UserDateSeparator, IsTheUsersSetting) {
     wchar_t separator[8] = {};
     ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDATE, separator, 8), 0);
-    EXPECT_EQ(RegionalDateSeparator(), reinterpret_cast<const char16_t*>(separator));
-    EXPECT_FALSE(RegionalDateSeparator().empty());
+    EXPECT_EQ(UserDateSeparator(), reinterpret_cast<const char16_t*>(separator));
+    EXPECT_FALSE(UserDateSeparator().empty());
 }
 
 struct CommandLineCase {

@@ -7,11 +7,16 @@
 
 namespace tolvik {
 
-OutputError::OutputError(const std::string& name, int error)
-    : std::runtime_error("cannot write " + name + ": " + std::strerror(error)) {}
-
 OutputChannel::OutputChannel(int descriptor, std::string name)
     : FDescriptor(descriptor), FName(std::move(name)), FTerminal(::isatty(descriptor) == 1) {}
+
+OutputChannel OutputChannel::StandardOutput() {
+    return OutputChannel(STDOUT_FILENO, "standard output");
+}
+
+OutputChannel OutputChannel::StandardError() {
+    return OutputChannel(STDERR_FILENO, "standard error");
+}
 
 void OutputChannel::Write(std::string_view bytes) const {
     while (!bytes.empty()) {
@@ -31,7 +36,7 @@ void OutputChannel::Write(std::string_view bytes) const {
                 continue;
             }
         }
-        throw OutputError(FName, error);
+        throw OutputError(FName, std::strerror(error));
     }
 }
 
