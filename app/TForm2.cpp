@@ -297,7 +297,7 @@ desk::TTypedKey TForm2::ActiveLayoutKey(uint32_t keyCode, bool shift) const {
     return desk::TTypedKey{typed.character, typed.dead};
 }
 
-bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const {
+bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) {
     // Control, Mod1 (Alt) and Mod4 (Super): shortcuts and accelerators, never a reader's.
     constexpr uint16_t Shortcuts = 0x04 | 0x08 | 0x40;
     constexpr uint16_t ShiftMask = 0x01;
@@ -314,7 +314,14 @@ bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xStat
     if (FErrorBoxOpen) {
         const char32_t c =
             FDesk.UsLayout()->Characters[xKeyCode - EvdevToX][(xState & ShiftMask) ? 1 : 0];
-        return c < 0x10000 && desk::TSwipeCapture::ClosesErrorBox(static_cast<char16_t>(c));
+        if (c >= 0x10000 || !desk::TSwipeCapture::ClosesErrorBox(static_cast<char16_t>(c))) {
+            return false;
+        }
+        // Decided here, not when the "%" is delivered: the card's next keys may be read from
+        // the X server before that, and would go to the box.
+        FReadAfterErrorBox = true;
+        FPercentKey = xKeyCode;
+        return true;
     }
     auto* edit = qobject_cast<QLineEdit*>(focusObject);
     return ReadsKeyCodes() && edit != nullptr && edit->window() == this;
@@ -330,12 +337,9 @@ void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
         return;
     }
     char16_t key = 0;
-    if (FErrorBoxOpen && !FReadAfterErrorBox) {
+    if (press && FPercentKey != 0 && xKeyCode == FPercentKey) {
         // Taken as the "%" of the next card (its Shift was the keyboard's, not read here).
-        if (!press) {
-            return;
-        }
-        FReadAfterErrorBox = true;
+        FPercentKey = 0;
         CloseErrorBox();
         key = u'%';
     } else {

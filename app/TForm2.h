@@ -110,8 +110,10 @@ public:
     bool ReadsKeyCodes() const { return FDesk.ReadsKeyCodes(); }
 
     // Whether a raw X key belongs to the capture: a reader's key or a Shift key, pressed
-    // without Control, Alt or Super while one of the window's edit boxes has the focus.
-    bool TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState) const;
+    // without Control, Alt or Super while one of the window's edit boxes has the focus. Asked
+    // as each key is read from the X server, before any of them is delivered: taking the next
+    // card's "%" at the error box takes the rest of that card at once.
+    bool TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState);
     // Where the raw keys the window takes are to be sent: the capture's own receiver, which
     // stays the same whatever has the focus when they arrive.
     QObject* RawKeyReceiver() const;
@@ -210,8 +212,9 @@ private:
     bool FErrorBoxOpen = false;
     bool FPercentAtErrorBox = false;
     // Raw keys: the next card's "%" was read at the error box; its keys up to its Enter are
-    // the capture's.
+    // the capture's. FPercentKey: the X key code of that "%", until its press is delivered.
     bool FReadAfterErrorBox = false;
+    uint32_t FPercentKey = 0;
     // Typed keys that reached the closed error box are the next card's, up to its Enter.
     bool FTypingPastErrorBox = false;
     std::array<QLineEdit*, desk::BoxCount> FBoxes{};

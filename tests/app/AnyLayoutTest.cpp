@@ -13,7 +13,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <map>
 #include <memory>
 
 using namespace tolvik;
@@ -264,6 +266,43 @@ private slots:
                                                       Qt::Key_unknown, Qt::NoModifier, code, 0, 0,
                                                       QString()));
         }
+    }
+
+    // The next card typed at the error box, all its keys read from the X server before the
+    // first of them is delivered (a loaded machine): the route decides each key as it is
+    // read, and the keys it does not take go to the box. Its "%" takes the rest of the card.
+    void aCardReadWholeAtTheErrorBoxBeforeAnyKeyIsDelivered() {
+        OpenWindow(QStringLiteral("us"));
+        bool routed = false;
+        {
+            ModalWatcher watcher([&](QWidget* modal) {
+                if (routed || qobject_cast<QMessageBox*>(modal) == nullptr) {
+                    return;
+                }
+                routed = true;
+                std::map<quint32, bool> taken;
+                quint32 state = 0;
+                for (const auto& [code, press] : ReaderKeys(GoodSwipe)) {
+                    if (press) {
+                        taken[code] = form->TakesRawKey(QApplication::focusObject(), code,
+                                                        static_cast<uint16_t>(state));
+                    }
+                    if (taken[code]) {
+                        PostRaw({{code, press}});
+                    } else {
+                        SendKey(press ? QEvent::KeyPress : QEvent::KeyRelease, code, state, {},
+                                false, QApplication::focusWidget());
+                    }
+                    if (code == LeftShift) {
+                        state = press ? ShiftState : 0;
+                    }
+                }
+            });
+            TypeKeyCodes(ImpossibleBirthDateSwipe);
+        }
+        QVERIFY(routed);
+        QCoreApplication::processEvents();
+        ExpectGoodSwipeShown();
     }
 
     // Keys read while an edit box had the focus are the capture's, however the focus moves
