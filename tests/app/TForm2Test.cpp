@@ -422,7 +422,11 @@ private slots:
             QTimer typing;
             QObject::connect(&typing, &QTimer::timeout, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box == nullptr || !box->isVisible() || percentTyped) {
+                // A key reaches the box once the box has the keyboard, as a typed key would;
+                // until then a key sent to the focus widget would land in the blocked window.
+                QWidget* focus = QApplication::focusWidget();
+                if (box == nullptr || !box->isVisible() || percentTyped || focus == nullptr ||
+                    focus->window() != box) {
                     return;
                 }
                 // A box still closing from the key before may be seen again by the next tick.
