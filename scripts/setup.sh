@@ -30,7 +30,12 @@ tolvik_install_packages() {
         fi
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update -q
+    # The package lists are read once per command: a second call (the Windows build's
+    # packages beside the first build) goes straight to installing.
+    if [ -z "${tolvik_apt_updated:-}" ]; then
+        "${sudo[@]}" apt-get update -q
+        tolvik_apt_updated=1
+    fi
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 

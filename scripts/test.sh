@@ -19,10 +19,13 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 started=$SECONDS
 
-tolvik_stage "Debian packages" tolvik_install_packages debian-packages.txt debian-packages-windows.txt
+# The Linux builds' and tests' packages first; the Windows program's are installed at the
+# start of its job, beside the first build.
+tolvik_stage "Debian packages" tolvik_install_packages debian-packages.txt
 
-# The clean-root test needs a Debian 12 minbase; making it (once, then cached) is mostly
-# waiting on downloads, so it goes on beside the builds. The test waits for it.
+# What mostly waits on downloads goes on beside the builds, made once and then cached: the
+# clean-root test's Debian 12 minbase and the qemu guest's kernel. Their tests wait for them,
+# and make them themselves should these have failed.
 mkdir -p "$tolvik_root/build"
 # What runs beside the stages ends with the command, whatever ends it.
 background=()
@@ -31,6 +34,8 @@ if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     "$tolvik_root/tests/package/debian-root.sh" >"$tolvik_root/build/clean-root-base.log" 2>&1 &
     background+=($!)
 fi
+"$tolvik_root/tests/readerdevice/guest/guest-kernel.sh" >"$tolvik_root/build/guest-kernel.log" 2>&1 &
+background+=($!)
 
 # tolvik_wait_beside NAME JOB LOG BEGUN: waits for a stage that ran beside the others, prints
 # its output and its time; its failure fails the command.
@@ -42,6 +47,26 @@ tolvik_wait_beside() {
     echo "== $name (beside the stages above): $((SECONDS - begun)) s"
     [ "$status" -eq 0 ] || exit "$status"
 }
+
+# The Windows program, cross-built with mingw-w64, then its test programs, zip and installer
+# under Wine (one Wine prefix, made on first use, and one X server). It goes on beside the
+# stages that follow: the sanitized tests and the fuzzing keep one core busy at a time, and
+# under Wine the tests mostly wait (on Wine's window handling and its X server). Its output
+# and times are printed before the whole suite runs; a failure fails the command.
+mkdir -p "$tolvik_root/build-windows"
+windows_log=$tolvik_root/build-windows/windows-program.log
+windows_program() {
+    tolvik_stage "Windows program: Debian packages" \
+        tolvik_install_packages debian-packages-windows.txt
+    tolvik_stage "Windows program: cross-build" tolvik_build_windows -DTOLVIK_WERROR=$werror
+    tolvik_stage "Windows program: tests, zip and installer under Wine" \
+        "$tolvik_root/tests/windows/with-xvfb.sh" \
+        ctest --test-dir "$tolvik_root/build-windows" --output-on-failure -j "$jobs"
+}
+windows_begun=$SECONDS
+windows_program >"$windows_log" 2>&1 &
+windows_job=$!
+background+=("$windows_job")
 
 sanitize_build() {
     CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-sanitize" -G Ninja \
@@ -64,23 +89,6 @@ sanitize_tests() {
 }
 tolvik_stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitize_build
 
-# The Windows program, cross-built with mingw-w64, then its test programs, zip and installer
-# under Wine (one Wine prefix, made on first use, and one X server). It goes on beside the
-# stages that follow: the sanitized tests and the fuzzing keep one core busy at a time, and
-# under Wine the tests mostly wait (on Wine's window handling and its X server). Its output
-# and times are printed before the whole suite runs; a failure fails the command.
-mkdir -p "$tolvik_root/build-windows"
-windows_log=$tolvik_root/build-windows/windows-program.log
-windows_program() {
-    tolvik_stage "Windows program: cross-build" tolvik_build_windows -DTOLVIK_WERROR=$werror
-    tolvik_stage "Windows program: tests, zip and installer under Wine" \
-        "$tolvik_root/tests/windows/with-xvfb.sh" \
-        ctest --test-dir "$tolvik_root/build-windows" --output-on-failure -j "$jobs"
-}
-windows_begun=$SECONDS
-windows_program >"$windows_log" 2>&1 &
-windows_job=$!
-background+=("$windows_job")
 
 tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
     sanitize_tests

@@ -57,7 +57,11 @@ tolvik_debian_base() {
             include=(--include=ca-certificates)
         fi
         echo "Making the Debian 12 minbase (once; cached in $base)" >&2
+        # dpkg's syncs buy nothing here: an interrupted run leaves only the .partial file.
+        # The option is for making the base only; the root keeps dpkg's own configuration.
         mmdebstrap --variant=minbase --format=tar --architectures="$arch" "${include[@]}" \
+            --dpkgopt=force-unsafe-io \
+            --customize-hook='rm -f "$1/etc/dpkg/dpkg.cfg.d/99mmdebstrap"' \
             "$tolvik_suite" "$base.partial" "${sources[@]}" >&2
         mv "$base.partial" "$base"
     fi
