@@ -16,6 +16,9 @@ if(TOLVIK_SANITIZE OR TOLVIK_FUZZ)
                                -fno-omit-frame-pointer)
     target_compile_options(tolvik_sanitizers INTERFACE ${TOLVIK_SANITIZER_FLAGS})
     target_link_options(tolvik_sanitizers INTERFACE ${TOLVIK_SANITIZER_FLAGS})
+    # Line tables are all the sanitizers' reports need for their file:line (inlined frames
+    # included); full debug information would cost a third of the build.
+    target_compile_options(tolvik_sanitizers INTERFACE $<$<CONFIG:RelWithDebInfo>:-gline-tables-only>)
 endif()
 
 # A fuzz build also instruments the project's code for libFuzzer's coverage feedback; the fuzz
@@ -36,3 +39,17 @@ target_compile_definitions(tolvik_version INTERFACE TOLVIK_VERSION="${PROJECT_VE
 add_library(tolvik_source_root INTERFACE)
 target_include_directories(tolvik_source_root INTERFACE ${PROJECT_SOURCE_DIR}
                                                         ${PROJECT_BINARY_DIR})
+
+# tolvik_test_code: linked PRIVATE by the test programs (GoogleTest and Qt Test), which the
+# optimised builds compile at -O1: a test program runs in seconds either way, and -O2/-O3 cost
+# half as much again to compile. What they test comes from the libraries, compiled as shipped.
+# Not for the benchmarks (tests/bench) nor the fuzz targets: their speed is what they are for.
+add_library(tolvik_test_code INTERFACE)
+target_compile_options(tolvik_test_code INTERFACE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+
+# Unity builds: each target's sources are compiled in batches, one translation unit a batch,
+# so the heavy headers (GoogleTest's, Qt's, windows.h) are parsed once a batch rather than
+# once a file. -DCMAKE_UNITY_BUILD=OFF compiles file by file.
+if(NOT DEFINED CMAKE_UNITY_BUILD)
+    set(CMAKE_UNITY_BUILD ON)
+endif()

@@ -13,6 +13,10 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${TOLVIK_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Test code, compiled as the test programs are.
+foreach(googletest_library gtest gtest_main)
+    target_link_libraries(${googletest_library} PRIVATE tolvik_test_code)
+endforeach()
 
 include(GoogleTest)
 

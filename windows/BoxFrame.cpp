@@ -9,7 +9,7 @@ namespace tolvik::windows {
 
 namespace {
 
-constexpr UINT_PTR SubclassId = 0x426f78; // "Box"
+constexpr UINT_PTR BoxSubclassId = 0x426f78; // "Box"
 // The box's mark, kept as a window property beside the box: 0 for none.
 constexpr wchar_t MarkProperty[] = L"TolvikBoxMark";
 
@@ -59,7 +59,7 @@ bool Redraws(UINT message, WPARAM wParam) {
 LRESULT CALLBACK BoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                          DWORD_PTR) {
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(edit, BoxProc, SubclassId);
+        RemoveWindowSubclass(edit, BoxProc, BoxSubclassId);
         RemovePropW(edit, MarkProperty);
         return DefSubclassProc(edit, message, wParam, lParam);
     }
@@ -77,7 +77,7 @@ LRESULT CALLBACK BoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, 
 } // namespace
 
 void TBoxFrame::Attach(HWND edit) {
-    SetWindowSubclass(edit, BoxProc, SubclassId, 0);
+    SetWindowSubclass(edit, BoxProc, BoxSubclassId, 0);
 }
 
 void TBoxFrame::SetMark(HWND edit, TBoxMark mark) {

@@ -11,7 +11,7 @@ namespace tolvik::windows {
 
 namespace {
 
-constexpr UINT_PTR SubclassId = 0x43686b; // "Chk"
+constexpr UINT_PTR CheckSubclassId = 0x43686b; // "Chk"
 
 } // namespace
 
@@ -23,12 +23,12 @@ TCheckLabel::TCheckLabel(HWND edit, int textMargin)
       FTextMargin(textMargin) {
     // The box paints around its child: its background never covers the verdict.
     SetWindowLongPtrW(edit, GWL_STYLE, GetWindowLongPtrW(edit, GWL_STYLE) | WS_CLIPCHILDREN);
-    SetWindowSubclass(edit, BoxProc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(edit, BoxProc, CheckSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 TCheckLabel::~TCheckLabel() {
     if (IsWindow(FEdit)) {
-        RemoveWindowSubclass(FEdit, BoxProc, SubclassId);
+        RemoveWindowSubclass(FEdit, BoxProc, CheckSubclassId);
     }
 }
 
@@ -109,7 +109,7 @@ LRESULT CALLBACK TCheckLabel::BoxProc(HWND edit, UINT message, WPARAM wParam, LP
         InvalidateRect(check.FHandle, nullptr, FALSE);
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(edit, BoxProc, SubclassId);
+        RemoveWindowSubclass(edit, BoxProc, CheckSubclassId);
         break;
     default:
         break;

@@ -10,7 +10,7 @@ namespace tolvik::windows {
 
 namespace {
 
-constexpr UINT_PTR SubclassId = 0x536261; // "Sba"
+constexpr UINT_PTR StatusBarSubclassId = 0x536261; // "Sba"
 
 void Paint(HWND statusBar) {
     PAINTSTRUCT paint;
@@ -44,7 +44,7 @@ LRESULT CALLBACK StatusBarProc(HWND statusBar, UINT message, WPARAM wParam, LPAR
     case WM_ERASEBKGND:
         return 1;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(statusBar, StatusBarProc, SubclassId);
+        RemoveWindowSubclass(statusBar, StatusBarProc, StatusBarSubclassId);
         break;
     default:
         break;
@@ -55,7 +55,7 @@ LRESULT CALLBACK StatusBarProc(HWND statusBar, UINT message, WPARAM wParam, LPAR
 } // namespace
 
 void PaintInCobalt(HWND statusBar) {
-    SetWindowSubclass(statusBar, StatusBarProc, SubclassId, 0);
+    SetWindowSubclass(statusBar, StatusBarProc, StatusBarSubclassId, 0);
 }
 
 } // namespace tolvik::windows

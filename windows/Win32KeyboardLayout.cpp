@@ -16,8 +16,11 @@ std::u16string TWin32KeyboardLayout::ActiveLayoutId() const {
 }
 
 std::u16string TWin32KeyboardLayout::EnglishLanguageName(std::u16string_view layoutId) const {
-    // The identifier read as a hexadecimal number, all 32 bits kept.
-    const std::optional<std::int32_t> id = TryStrToInt(u"$" + std::u16string(layoutId));
+    // The identifier read as a hexadecimal number, all 32 bits kept. (Appended to, not added
+    // to a literal: gcc 12 warns falsely of overlapping copies in that at -O3.)
+    std::u16string hexadecimal = u"$";
+    hexadecimal += layoutId;
+    const std::optional<std::int32_t> id = TryStrToInt(hexadecimal);
     if (!id) {
         return {};
     }

@@ -12,12 +12,11 @@
 
 using namespace tolvik;
 using tolvik::test::ExampleSwipe;
+using tolvik::test::ExampleTrack2Text;
+using tolvik::test::ExampleTrack3Text;
 using tolvik::test::Swipe;
 
 namespace {
-
-const std::u16string ExampleTrack2 = u"6007641234567890123=251219870515";
-const std::u16string ExampleTrack3 = u"1100 1 12345678 10000";
 
 const TDrivingLicenseInfo ExampleInfo{u"1234567890123",
                                       u"ชาย",
@@ -112,63 +111,64 @@ const std::u16string Name = u"^DOE$JOHN$MR.^^";
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldDecoding,
     testing::Values(
-        FieldCase{"Example", Name, ExampleTrack2, ExampleTrack3, [](auto&) {}},
-        FieldCase{"NameOfOnePart", u"A", ExampleTrack2, ExampleTrack3,
+        FieldCase{"Example", Name, ExampleTrack2Text, ExampleTrack3Text, [](auto&) {}},
+        FieldCase{"NameOfOnePart", u"A", ExampleTrack2Text, ExampleTrack3Text,
                   [](auto& i) { i.OWNERNAME = u"A"; }},
-        FieldCase{"NameOfFourPartsReversed", u"^DOE$JOHN$MR.$X^", ExampleTrack2, ExampleTrack3,
-                  [](auto& i) { i.OWNERNAME = u"X MR. JOHN DOE"; }},
-        FieldCase{"NoName", u"", ExampleTrack2, ExampleTrack3, [](auto& i) { i.OWNERNAME = u""; }},
-        FieldCase{"IssuerAndCidOf18", Name, u"600764123456789012=251219870515", ExampleTrack3,
+        FieldCase{"NameOfFourPartsReversed", u"^DOE$JOHN$MR.$X^", ExampleTrack2Text,
+                  ExampleTrack3Text, [](auto& i) { i.OWNERNAME = u"X MR. JOHN DOE"; }},
+        FieldCase{"NoName", u"", ExampleTrack2Text, ExampleTrack3Text,
+                  [](auto& i) { i.OWNERNAME = u""; }},
+        FieldCase{"IssuerAndCidOf18", Name, u"600764123456789012=251219870515", ExampleTrack3Text,
                   [](auto& i) { i.CID = i.COUNTRY = u""; }},
-        FieldCase{"IssuerAndCidOf20", Name, u"60076412345678901234=251219870515", ExampleTrack3,
+        FieldCase{"IssuerAndCidOf20", Name, u"60076412345678901234=251219870515", ExampleTrack3Text,
                   [](auto& i) { i.CID = i.COUNTRY = u""; }},
-        FieldCase{"OtherIssuer", Name, u"6007651234567890123=251219870515", ExampleTrack3,
+        FieldCase{"OtherIssuer", Name, u"6007651234567890123=251219870515", ExampleTrack3Text,
                   [](auto& i) { i.COUNTRY = u"ERROR"; }},
         FieldCase{"CharactersNeedNotBeDigits", Name, u"600764ABCDEFGHIJKLM=25121987XX15",
-                  ExampleTrack3,
+                  ExampleTrack3Text,
                   [](auto& i) {
                       i.CID = u"ABCDEFGHIJKLM";
                       i.BIRTHDATE = {1987, 12, 15};
                   }},
-        FieldCase{"DatesOf11", Name, u"6007641234567890123=25121987051", ExampleTrack3,
+        FieldCase{"DatesOf11", Name, u"6007641234567890123=25121987051", ExampleTrack3Text,
                   [](auto& i) {
                       i.BIRTHDATE = MissingDate;
                       i.EXPIRE_DATE = u"";
                   }},
-        FieldCase{"DatesOf13", Name, u"6007641234567890123=2512198705151", ExampleTrack3,
+        FieldCase{"DatesOf13", Name, u"6007641234567890123=2512198705151", ExampleTrack3Text,
                   [](auto& i) {
                       i.BIRTHDATE = MissingDate;
                       i.EXPIRE_DATE = u"";
                   }},
-        FieldCase{"OnlyFirstTrack2Field", Name, u"6007641234567890123", ExampleTrack3,
+        FieldCase{"OnlyFirstTrack2Field", Name, u"6007641234567890123", ExampleTrack3Text,
                   [](auto& i) {
                       i.BIRTHDATE = MissingDate;
                       i.EXPIRE_DATE = u"";
                   }},
-        FieldCase{"LicenceNumberOf7", Name, ExampleTrack2, u"1100 1 1234567 10000",
+        FieldCase{"LicenceNumberOf7", Name, ExampleTrack2Text, u"1100 1 1234567 10000",
                   [](auto& i) { i.DRIVING_NO = u""; }},
-        FieldCase{"LicenceNumberOf9", Name, ExampleTrack2, u"1100 1 123456789 10000",
+        FieldCase{"LicenceNumberOf9", Name, ExampleTrack2Text, u"1100 1 123456789 10000",
                   [](auto& i) { i.DRIVING_NO = u""; }},
-        FieldCase{"Track3OfTwoFields", Name, ExampleTrack2, u"1100 1",
+        FieldCase{"Track3OfTwoFields", Name, ExampleTrack2Text, u"1100 1",
                   [](auto& i) { i.DRIVING_NO = i.ISSUE_BY = u""; }},
-        FieldCase{"UnknownClassAndProvince", Name, ExampleTrack2, u"9900 1 12345678 99900",
+        FieldCase{"UnknownClassAndProvince", Name, ExampleTrack2Text, u"9900 1 12345678 99900",
                   [](auto& i) { i.DRIVING_TYPE = i.ISSUE_BY = u"ERROR"; }},
-        FieldCase{"ClassFieldOf3", Name, ExampleTrack2, u"110 1 12345678 10000",
+        FieldCase{"ClassFieldOf3", Name, ExampleTrack2Text, u"110 1 12345678 10000",
                   [](auto& i) { i.DRIVING_TYPE = u""; }},
-        FieldCase{"ProvinceFieldOf4", Name, ExampleTrack2, u"1100 1 12345678 1000",
+        FieldCase{"ProvinceFieldOf4", Name, ExampleTrack2Text, u"1100 1 12345678 1000",
                   [](auto& i) { i.ISSUE_BY = u""; }},
-        FieldCase{"OtherCodes", Name, ExampleTrack2, u"5099 2 ABCDEFGH 906XY",
+        FieldCase{"OtherCodes", Name, ExampleTrack2Text, u"5099 2 ABCDEFGH 906XY",
                   [](auto& i) {
                       i.DRIVING_TYPE = u"ผู้บริการ";
                       i.SEX = u"หญิง";
                       i.DRIVING_NO = u"ABCDEFGH";
                       i.ISSUE_BY = u"นราธิวาส";
                   }},
-        FieldCase{"UnknownSex", Name, ExampleTrack2, u"1100 3 12345678 10000",
+        FieldCase{"UnknownSex", Name, ExampleTrack2Text, u"1100 3 12345678 10000",
                   [](auto& i) { i.SEX = u"ERROR"; }},
-        FieldCase{"SexFieldOf2", Name, ExampleTrack2, u"1100 11 12345678 10000",
+        FieldCase{"SexFieldOf2", Name, ExampleTrack2Text, u"1100 11 12345678 10000",
                   [](auto& i) { i.SEX = u""; }},
-        FieldCase{"NoTrack3Fields", Name, ExampleTrack2, u"",
+        FieldCase{"NoTrack3Fields", Name, ExampleTrack2Text, u"",
                   [](auto& i) { i.SEX = i.DRIVING_TYPE = i.DRIVING_NO = i.ISSUE_BY = u""; }}),
     [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.Name); });
 
@@ -201,7 +201,7 @@ TEST_F(LicenseDecoding, UntrimmedFieldsAreMeasuredTrimmedButReadAsHeld) {
 
 TEST_F(LicenseDecoding, UntrimmedNamePartsKeepTheirInnerBlanks) {
     reader.FormatTrack1().SetTrimData(false);
-    Process(Swipe(u"^ A $ B ^", ExampleTrack2, ExampleTrack3));
+    Process(Swipe(u"^ A $ B ^", ExampleTrack2Text, ExampleTrack3Text));
     EXPECT_EQ(reader.CardData().TrackData1, (TTrackData{u" A ", u" B ", u"", u""}));
     EXPECT_EQ(reader.DrivingLicenseInfo().OWNERNAME, u"B   A");
 }
@@ -247,7 +247,7 @@ TEST_P(BirthDate, IsReadWithIndependentFallbacks) {
         SCOPED_TRACE(way.Name);
         TTolvikMagneticStripeReader reader;
         reader.SetRawText(
-            Swipe(Name, u"6007641234567890123=2512" + GetParam().Digits, ExampleTrack3));
+            Swipe(Name, u"6007641234567890123=2512" + GetParam().Digits, ExampleTrack3Text));
         const std::optional<std::u16string> error = way.Run(reader);
         if (GetParam().Expected) {
             EXPECT_EQ(error, std::nullopt);
@@ -335,7 +335,7 @@ TEST_F(LicenseDecoding, AfterReadCardSeesTheUpperCasedTextFirst) {
         EXPECT_EQ(sender.DrivingLicenseInfo(), ExampleInfo);
         EXPECT_EQ(sender.DrivingLicenseInfoText(), ExampleSummary);
     });
-    Process(Swipe(u"^doe$john$mr.^^", u"6007641234567890123=251219870515", ExampleTrack3));
+    Process(Swipe(u"^doe$john$mr.^^", u"6007641234567890123=251219870515", ExampleTrack3Text));
     EXPECT_EQ(events, (std::vector<std::string>{"after", "success"}));
 }
 
@@ -369,13 +369,13 @@ TEST_P(AfterReadCardAssignsRawText, AndThatTextIsCut) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AfterReadCardAssignsRawText,
     testing::Values(ReassignCase{"CaretAdded",
-                                 Swipe(u"DOE JOHN", ExampleTrack2, ExampleTrack3),
-                                 Swipe(u"^doe jr$john^", ExampleTrack2, ExampleTrack3),
+                                 Swipe(u"DOE JOHN", ExampleTrack2Text, ExampleTrack3Text),
+                                 Swipe(u"^doe jr$john^", ExampleTrack2Text, ExampleTrack3Text),
                                  {u"doe jr", u"john", u"", u""},
                                  u"john doe jr"},
                     ReassignCase{"CaretRemoved",
-                                 Swipe(u"^DOE$JOHN^", ExampleTrack2, ExampleTrack3),
-                                 Swipe(u"doe$x john", ExampleTrack2, ExampleTrack3),
+                                 Swipe(u"^DOE$JOHN^", ExampleTrack2Text, ExampleTrack3Text),
+                                 Swipe(u"doe$x john", ExampleTrack2Text, ExampleTrack3Text),
                                  {u"doe$x", u"john", u"", u""},
                                  u"john doe$x"}),
     [](const testing::TestParamInfo<ReassignCase>& info) { return std::string(info.param.Name); });

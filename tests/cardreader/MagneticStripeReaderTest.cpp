@@ -8,6 +8,8 @@
 
 using namespace tolvik;
 using tolvik::test::ExampleSwipe;
+using tolvik::test::ExampleTrack2Text;
+using tolvik::test::ExampleTrack3Text;
 using tolvik::test::Swipe;
 
 namespace {
@@ -85,20 +87,20 @@ TEST_P(SwipeSplits, IntoTheseFields) {
     EXPECT_EQ(Process(reader, GetParam().Swipe), GetParam().Expected);
 }
 
-const std::u16string Track2 = u"6007641234567890123=251219870515";
-const std::u16string Track3 = u"1100 1 12345678 10000";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwipeSplits,
     testing::Values(
         SplitCase{"Example", ExampleSwipe, ExampleCardData},
-        SplitCase{"WithoutCaret", Swipe(u"DOE JOHN MR.", Track2, Track3), ExampleCardData},
+        SplitCase{"WithoutCaret", Swipe(u"DOE JOHN MR.", ExampleTrack2Text, ExampleTrack3Text),
+                  ExampleCardData},
         SplitCase{"WithoutFinalCarriageReturn", ExampleSwipe.substr(0, ExampleSwipe.size() - 1),
                   ExampleCardData},
-        SplitCase{"LowerCaseIsUpperCased", Swipe(u"doe john mr.", Track2, Track3), ExampleCardData},
+        SplitCase{"LowerCaseIsUpperCased",
+                  Swipe(u"doe john mr.", ExampleTrack2Text, ExampleTrack3Text), ExampleCardData},
         SplitCase{"TextBeforeStartDoesNotLeak", u"ABC" + ExampleSwipe, ExampleCardData},
         SplitCase{"TextBetweenTracksDoesNotLeak",
-                  u"%DOE JOHN MR.?xx;" + Track2 + u"? +" + Track3 + u"?\r", ExampleCardData},
+                  u"%DOE JOHN MR.?xx;" + ExampleTrack2Text + u"? +" + ExampleTrack3Text + u"?\r",
+                  ExampleCardData},
         SplitCase{"RunsOfSeparatorsGiveNoEmptyFields",
                   Swipe(u"  A  B ", u"==123===456==", u" 1100   1 "),
                   {{u"A", u"B", u"", u""}, {u"123", u"456", u"", u""}, {u"1100", u"1", u"", u""}}},
@@ -127,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {{u"ก", u"ข", u"", u""}, {u"ก", u"ข", u"", u""}, {u"ก\u3000ข", u"", u"", u""}}},
         // A stripe has no quoting: quotes neither merge fields nor stop a split.
         SplitCase{"ApostropheInName",
-                  Swipe(u"O'NEIL JOHN", Track2, Track3),
+                  Swipe(u"O'NEIL JOHN", ExampleTrack2Text, ExampleTrack3Text),
                   {{u"O'NEIL", u"JOHN", u"", u""}, ExampleTrack2, ExampleTrack3}},
         SplitCase{"ApostropheInCaretName",
-                  u"%^O'NEIL$JOHN$MR.^^?;" + Track2 + u"?+" + Track3 + u"?\r",
+                  u"%^O'NEIL$JOHN$MR.^^?;" + ExampleTrack2Text + u"?+" + ExampleTrack3Text + u"?\r",
                   {{u"O'NEIL", u"JOHN", u"MR.", u""}, ExampleTrack2, ExampleTrack3}},
         SplitCase{"QuotesEverywhere",
                   Swipe(u"\"A B\" 'C D'", u"'1=2'", u"\"1100 1\""),
@@ -147,7 +149,7 @@ TEST(MagneticStripeReader, EndSentinelBeforeStartGivesAnEmptyTrackAndTheSearchGo
     TTolvikMagneticStripeReader reader;
     // Track 1 is cut at the first "?", before its "%": empty. Track 2's "?" then lies before
     // its ";", and so on: each search starts behind the previous end sentinel.
-    Process(reader, u"?%DOE JOHN?;" + Track2 + u"?+" + Track3 + u"?\r");
+    Process(reader, u"?%DOE JOHN?;" + ExampleTrack2Text + u"?+" + ExampleTrack3Text + u"?\r");
     EXPECT_EQ(reader.RawDataTrack(1), u"");
     EXPECT_EQ(reader.RawDataTrack(2), u"");
     EXPECT_EQ(reader.RawDataTrack(3), u"");
@@ -226,13 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MagneticStripeReader, CaretAnywhereSelectsTheDollarLayoutOfTrack1) {
     TTolvikMagneticStripeReader reader;
     // The caret stands in track 3 only: track 1 is then split at "$", not at spaces.
-    Process(reader, Swipe(u"DOE JOHN$MR.", Track2, u"1100 1 12345678 10000^"));
+    Process(reader, Swipe(u"DOE JOHN$MR.", ExampleTrack2Text, u"1100 1 12345678 10000^"));
     EXPECT_EQ(reader.CardData().TrackData1, (TTrackData{u"DOE JOHN", u"MR.", u"", u""}));
     EXPECT_EQ(reader.CardData().TrackData3, (TTrackData{u"1100", u"1", u"12345678", u"10000^"}));
     EXPECT_EQ(reader.FormatTrack1().FieldSeparator(), u"$");
     EXPECT_EQ(reader.FormatTrack1().Skip(), u"^");
 
-    Process(reader, Swipe(u"DOE JOHN$MR.", Track2, Track3));
+    Process(reader, Swipe(u"DOE JOHN$MR.", ExampleTrack2Text, ExampleTrack3Text));
     EXPECT_EQ(reader.CardData().TrackData1, (TTrackData{u"DOE", u"JOHN$MR.", u"", u""}));
     EXPECT_EQ(reader.FormatTrack1().FieldSeparator(), u" ");
     EXPECT_EQ(reader.FormatTrack1().Skip(), u"");
@@ -319,15 +321,16 @@ TEST(MagneticStripeReader, SentinelsOfSeveralCharactersAreCutAsAWhole) {
     TTolvikMagneticStripeReader reader;
     reader.FormatTrack1().SetStartSentinel(u"<<");
     reader.FormatTrack1().SetEndSentinel(u"?;");
-    Process(reader, u"<A<<DOE<B JOHN<<?;X;" + Track2 + u"?+" + Track3 + u"?\r");
+    Process(reader,
+            u"<A<<DOE<B JOHN<<?;X;" + ExampleTrack2Text + u"?+" + ExampleTrack3Text + u"?\r");
     EXPECT_EQ(reader.RawDataTrack(1), u"DOE<B JOHN");
     EXPECT_EQ(reader.CardData().TrackData1, (TTrackData{u"DOE<B", u"JOHN", u"", u""}));
-    EXPECT_EQ(reader.RawDataTrack(2), Track2);
+    EXPECT_EQ(reader.RawDataTrack(2), ExampleTrack2Text);
     EXPECT_EQ(reader.CardData().TrackData2, ExampleTrack2);
     EXPECT_EQ(reader.CardData().TrackData3, ExampleTrack3);
 
     // The start is matched only whole: a lone "<" does not open the track, so nothing changes.
-    Process(reader, u"<SMITH?;" + Track2 + u"?+" + Track3 + u"?\r");
+    Process(reader, u"<SMITH?;" + ExampleTrack2Text + u"?+" + ExampleTrack3Text + u"?\r");
     EXPECT_EQ(reader.RawDataTrack(1), u"DOE<B JOHN");
     EXPECT_EQ(reader.CardData().TrackData1, (TTrackData{u"DOE<B", u"JOHN", u"", u""}));
 }
@@ -381,7 +384,7 @@ TEST(MagneticStripeReader, SwipesLongerThan65535CharactersAreCutCorrectly) {
     EXPECT_EQ(reader.DrivingLicenseInfo().CID, u"1234567890123");
 
     const std::u16string longName(70000, u'N');
-    Process(reader, Swipe(longName + u" JOHN", Track2, Track3));
+    Process(reader, Swipe(longName + u" JOHN", ExampleTrack2Text, ExampleTrack3Text));
     EXPECT_EQ(reader.CardData().TrackData1, (TTrackData{longName, u"JOHN", u"", u""}));
     EXPECT_EQ(reader.RawDataTrack(1).size(), 70005u);
     EXPECT_EQ(reader.CardData().TrackData2, ExampleTrack2);
@@ -389,8 +392,8 @@ TEST(MagneticStripeReader, SwipesLongerThan65535CharactersAreCutCorrectly) {
     EXPECT_EQ(reader.DrivingLicenseInfo().OWNERNAME, u"JOHN " + longName);
 
     // Track 3 alone beyond position 131072, with track 2 ending near 65536.
-    Process(reader, Swipe(u"DOE", std::u16string(65530, u'=') + Track2,
-                          std::u16string(70000, u' ') + Track3));
+    Process(reader, Swipe(u"DOE", std::u16string(65530, u'=') + ExampleTrack2Text,
+                          std::u16string(70000, u' ') + ExampleTrack3Text));
     EXPECT_EQ(reader.CardData().TrackData2, ExampleTrack2);
     EXPECT_EQ(reader.CardData().TrackData3, ExampleTrack3);
 }

@@ -39,6 +39,10 @@ namespace tolvik::test {
 inline const std::u16string ExampleSwipe =
     u"%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?\r";
 
+// Its second and third tracks' texts, without their sentinels.
+inline const std::u16string ExampleTrack2Text = u"6007641234567890123=251219870515";
+inline const std::u16string ExampleTrack3Text = u"1100 1 12345678 10000";
+
 // A swipe of three tracks with the stored sentinels, ending with the carriage return.
 inline std::u16string Swipe(std::u16string_view track1, std::u16string_view track2,
                             std::u16string_view track3) {

@@ -15,7 +15,7 @@ using desk::TSeverity;
 
 namespace {
 
-constexpr TDate CheckDay{2026, 12, 16};
+constexpr TDate Today{2026, 12, 16};
 
 TDrivingLicenseInfo Sample() {
     TDrivingLicenseInfo info;
@@ -32,7 +32,7 @@ TDrivingLicenseInfo Sample() {
 }
 
 TEST(LicenseView, BoxesInTheirOrderWithTheUsersDateSeparator) {
-    const desk::TLicenseView view = desk::MakeLicenseView(Sample(), CheckDay, u".");
+    const desk::TLicenseView view = desk::MakeLicenseView(Sample(), Today, u".");
     EXPECT_EQ(view.Boxes, (std::array<std::u16string, desk::BoxCount>{
                               u"12345678", u"ผู้ขับรถส่วนบุคคลชนิดที่ 1", u"1234567890123", u"MR. JOHN DOE",
                               u"ชาย", u"15.05.1987", u"2512", u"ชัยนาท"}));
@@ -55,7 +55,7 @@ TEST_P(LicenseViewChecks, EachCheckBesideItsBoxWithItsSeverity) {
     info.CID = c.cid;
     info.EXPIRE_DATE = c.expiry;
     info.BIRTHDATE = c.birth;
-    EXPECT_EQ(desk::MakeLicenseView(info, CheckDay, u"/").Checks, c.checks);
+    EXPECT_EQ(desk::MakeLicenseView(info, Today, u"/").Checks, c.checks);
 }
 
 const std::u16string Age39 = u"อายุ 39 ปี, Age 39";
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LicenseView, TheMissingDateShowsAs1899) {
     TDrivingLicenseInfo info = Sample();
     info.BIRTHDATE = MissingDate;
-    EXPECT_EQ(desk::MakeLicenseView(info, CheckDay, u"-").Box(TBox::BIRTHDATE), u"31-12-1899");
+    EXPECT_EQ(desk::MakeLicenseView(info, Today, u"-").Box(TBox::BIRTHDATE), u"31-12-1899");
 }
 
 } // namespace

@@ -14,12 +14,13 @@
 
 namespace {
 
-const QByteArray Example = "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 "
-                           "10000?";
+const QByteArray ExampleSwipe =
+    "%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 "
+    "10000?";
 
 // 150 swipes give 50,550 bytes of JSON Lines, written at once: a 32 KiB limit cuts the
 // write short, and the next one fails.
-const QByteArray Swipes = (Example + "\n").repeated(150);
+const QByteArray Swipes = (ExampleSwipe + "\n").repeated(150);
 constexpr qint64 Limit = 32 * 1024;
 
 struct Outcome {
@@ -160,7 +161,7 @@ TEST_F(TolvikDecodeOutput, ReaderGone) {
             setpgid(0, 0); // its own group, to be ended whole if it does not end
             std::signal(SIGPIPE, ignoreSignal ? SIG_IGN : SIG_DFL);
         });
-        process.start("sh", {"-c", script, "sh", Example, TOLVIK_DECODE_PATH, status});
+        process.start("sh", {"-c", script, "sh", ExampleSwipe, TOLVIK_DECODE_PATH, status});
         ASSERT_TRUE(process.waitForStarted());
         // The bound of a program that never looks at its output's errors.
         if (!process.waitForFinished(30000)) {
@@ -204,7 +205,7 @@ TEST_F(TolvikDecodeOutput, FullDevice) {
 TEST_F(TolvikDecodeOutput, ClosedStandardDescriptors) {
     QFile a(Path("a.txt"));
     ASSERT_TRUE(a.open(QIODevice::WriteOnly));
-    a.write(Example + "\n");
+    a.write(ExampleSwipe + "\n");
     a.close();
     const QByteArray exampleJson = Start(TOLVIK_DECODE_PATH, {Path("a.txt")}, {}, {}).out;
     ASSERT_TRUE(exampleJson.startsWith("{\"birthdate\""));

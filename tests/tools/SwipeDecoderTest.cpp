@@ -1,16 +1,14 @@
 #include "tools/SwipeDecoder.h"
 
+#include "tests/tools/ExampleTracks.h"
+
 #include <gtest/gtest.h>
 
 using namespace tolvik;
+using namespace tolvik::test;
 using Status = TSwipeResult::TStatus;
 
 namespace {
-
-const std::u16string Track1 = u"%^DOE$JOHN$MR.^^?";
-const std::u16string Track2 = u";6007641234567890123=251219870515?";
-const std::u16string Track3 = u"+1100 1 12345678 10000?";
-const std::u16string Example = Track1 + Track2 + Track3;
 
 struct SwipeCase {
     const char* name;

@@ -1,24 +1,22 @@
 #include "tools/SwipeFormat.h"
 
 #include "cardreader/Date.h"
+#include "tests/tools/ExampleTracks.h"
 #include "tools/SwipeJsonWriter.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 
 using namespace tolvik;
+using namespace tolvik::test;
 
 namespace {
-
-const std::u16string Track1 = u"%^DOE$JOHN$MR.^^?";
-const std::u16string Track3 = u"+1100 1 12345678 10000?";
-const std::u16string Example = Track1 + u";6007641234567890123=251219870515?" + Track3;
 
 std::string Text(const OutputBuffer& buffer) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::string Line(const std::u16string& swipe, bool withTracks) {
+std::string JsonLine(const std::u16string& swipe, bool withTracks) {
     SwipeDecoder decoder;
     const TSwipeResult outcome = decoder.Decode(swipe);
     OutputBuffer out;
@@ -81,7 +79,7 @@ const JsonCase JsonCases[] = {
 TEST(SwipeJsonWriter, WritesTheContractKeysAndValues) {
     for (const JsonCase& json : JsonCases) {
         SCOPED_TRACE(json.name);
-        EXPECT_EQ(Line(json.swipe, json.withTracks), std::string(json.line));
+        EXPECT_EQ(JsonLine(json.swipe, json.withTracks), std::string(json.line));
     }
 }
 

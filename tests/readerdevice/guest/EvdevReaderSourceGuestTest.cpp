@@ -17,8 +17,6 @@
 namespace tolvik::readerdevice::guest {
 namespace {
 
-constexpr UsbId ReaderId{0x0c2e, 0x0b61};
-
 // Runs the event loop until done() or the time is up.
 template <typename Predicate> bool RunUntil(Predicate done, int timeoutMs = 10000) {
     QElapsedTimer timer;

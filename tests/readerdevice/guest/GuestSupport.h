@@ -1,6 +1,9 @@
 #pragma once
 
-// Waiting, and telling from outside whether a device is held, in the guest's tests.
+// The guest's reader, waiting, and telling from outside whether a device is held, in the
+// guest's tests.
+
+#include "readerdevice/UsbId.h"
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +15,9 @@
 #include <unistd.h>
 
 namespace tolvik::readerdevice::guest {
+
+// The ids of the reader the tests plug into the guest.
+inline constexpr UsbId ReaderId{0x0c2e, 0x0b61};
 
 // Whether done() became true within the time, tried every 10 ms.
 template <typename Predicate> bool WaitUntil(Predicate done, int timeoutMs = 10000) {

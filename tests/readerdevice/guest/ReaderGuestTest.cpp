@@ -30,7 +30,6 @@ namespace {
 
 std::string SwipesPath;
 
-constexpr UsbId ReaderId{0x0c2e, 0x0b61};
 constexpr UsbId KeyboardId{0x1234, 0x5678};
 const std::string ReaderArgument = "0c2e:0b61";
 const std::u16string Garbage = u"%NOT A LICENCE?";
