@@ -1,6 +1,7 @@
 """End-to-end test of the Windows program: the real tolvik-reader.exe under Wine on a private
-X server with no window manager, typed at like a card reader (US key codes through XTest) and
-read back from outside with windows-probe (cross-process WM_GETTEXT).
+X server with no window manager (only the windows' WM_STATE kept, by tests/xhelpers/wm_state.py),
+typed at like a card reader (US key codes through XTest) and read back from outside with
+windows-probe (cross-process WM_GETTEXT).
 
 Wine takes its keyboard layout from LANG, not from the XKB group, and sends no
 WM_INPUTLANGCHANGE when the group changes: each layout is a run of its own, started under the
@@ -457,7 +458,7 @@ def main():
     parser.add_argument("--screenshot")
     args = parser.parse_args()
 
-    with XSession(layouts="us,th", accessibility=False) as session:
+    with XSession(layouts="us,th", accessibility=False, wm_state=True) as session:
         wine = Wine(session, args.prefix, args.probe)
         keyboard = CardReaderKeyboard(session.env["DISPLAY"])
         try:
