@@ -88,9 +88,9 @@ class Wine:
                          "WINEDLLOVERRIDES": "mscoree,mshtml="})
         # A wineserver left running keeps the display it started with.
         subprocess.run(["wineserver", "-k"], env=self.env, check=False)
-        if not os.path.isdir(os.path.join(prefix, "drive_c")):
-            subprocess.run(["wineboot", "-i"], env=self.env, check=True, timeout=300,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Made once, as every Windows test's prefix is (an interrupted one is made anew).
+        subprocess.run([os.path.join(_here, "wine-run.sh"), "--prefix", prefix, "--make-prefix"],
+                       env=self.env, check=True, timeout=300)
         # The Wine server and its desktop come up with one program alone: two programs that
         # start them side by side have been seen to hang.
         self.run([probe, "controls"])

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the Windows build under Wine:
 #   tests/windows/wine-run.sh [--prefix DIR] PROGRAM [ARGUMENTS...]
+#   tests/windows/wine-run.sh [--prefix DIR] --make-prefix
 # CTest puts it before every Windows test program (CMAKE_CROSSCOMPILING_EMULATOR, with
 # --prefix build-windows/wineprefix). PROGRAM may also be one of Wine's own (reg, cmd, ...).
 #
 # The prefix is DIR, else $WINEPREFIX, else build-windows/wineprefix of this tree. It is made
 # once, on first use, under a lock, so test programs started side by side wait for the one
-# that makes it and all share it. Wine's debug output is off, and no Mono or Gecko is looked
+# that makes it and all share it. With --make-prefix it only makes the prefix (if it is not
+# made yet) and runs no program: a test run can have it made early, e.g. beside the build; no
+# X server is needed for that. Wine's debug output is off, and no Mono or Gecko is looked
 # for. The program's exit status is this script's.
 #
 # Wine starts one wineserver per prefix and keeps it a few seconds after its last program;
@@ -37,6 +40,9 @@ if [ ! -f "$prefix/.tolvik-ready" ]; then
     fi
     flock -u 9
     exec 9>&-
+fi
+if [ "$*" = --make-prefix ]; then
+    exit 0
 fi
 
 exec wine "$@"
