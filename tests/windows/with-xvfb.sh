@@ -6,8 +6,9 @@
 # Starts one Xvfb (-noreset: it stays up between the programs that come and go) and beside it
 # tests/xhelpers/wm_state.py, which marks windows shown and withdrawn as a window manager does
 # (Wine waits 2 s for that at every hide of a window otherwise) and nothing more; sets DISPLAY
-# for the command, and at the end stops the Wine server of the prefix (DIR, else $WINEPREFIX,
-# else build-windows/wineprefix, as tests/windows/wine-run.sh picks it) and then the X server.
+# for the command and starts the Wine server of the prefix (DIR, else $WINEPREFIX, else
+# build-windows/wineprefix, as tests/windows/wine-run.sh picks it; made first if need be) for
+# it, and at the end stops the Wine server and then the X server.
 # A Wine server keeps the display it started with, so one still running is stopped first.
 # The command's exit status is this script's; it fails if the X server or the keeper of the
 # windows' state does not start, or the keeper ends before the command.
@@ -59,6 +60,15 @@ if [ "$line" != ready ]; then
     echo "with-xvfb.sh: tests/xhelpers/wm_state.py did not start" >&2
     exit 1
 fi
+
+# The prefix's Wine server and Wine's own programs (services, devices, the desktop) start
+# here, before the command, with this script's output: they keep the standard error of the
+# program that starts them, and a test program whose output they held would not end for
+# CTest, which reads it to the end, until they do. -p: the server, and they, stay until
+# stop_wine at the end, not only while a program runs.
+"$root/tests/windows/wine-run.sh" --prefix "$prefix" --make-prefix
+WINEPREFIX=$prefix wineserver -p </dev/null >/dev/null
+"$root/tests/windows/wine-run.sh" --prefix "$prefix" cmd /c exit 0 </dev/null >/dev/null
 
 status=0
 "$@" || status=$?
