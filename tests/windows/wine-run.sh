@@ -2,6 +2,7 @@
 # Runs a Windows program of the Windows build under Wine:
 #   tests/windows/wine-run.sh [--prefix DIR] PROGRAM [ARGUMENTS...]
 #   tests/windows/wine-run.sh [--prefix DIR] --make-prefix
+#   tests/windows/wine-run.sh [--prefix DIR] --start-server
 # CTest puts it before every Windows test program (CMAKE_CROSSCOMPILING_EMULATOR, with
 # --prefix build-windows/wineprefix). PROGRAM may also be one of Wine's own (reg, cmd, ...).
 #
@@ -14,6 +15,12 @@
 #
 # Wine starts one wineserver per prefix and keeps it a few seconds after its last program;
 # whoever starts a run of tests ends it with `wineserver -k` (tests/windows/with-xvfb.sh does).
+# Wine's own programs (services, devices, the desktop) keep the standard error of the program
+# that starts them, and live as long as the server has programs to serve: a runner that reads
+# a test program's output to the end (CTest, Python's subprocess.run) would wait for them too.
+# --start-server (on the display the programs will use) makes the prefix if need be and starts
+# the server to stay until `wineserver -k` (-p), and Wine's own programs with this script's
+# standard error, so that no test program starts them.
 set -euo pipefail
 
 wine_prefix_usage=PROGRAM
@@ -43,6 +50,11 @@ if [ ! -f "$prefix/.tolvik-ready" ]; then
 fi
 if [ "$*" = --make-prefix ]; then
     exit 0
+fi
+if [ "$*" = --start-server ]; then
+    wineserver -p </dev/null >/dev/null
+    set -- cmd /c exit 0
+    exec wine "$@" </dev/null >/dev/null
 fi
 
 exec wine "$@"

@@ -61,14 +61,9 @@ if [ "$line" != ready ]; then
     exit 1
 fi
 
-# The prefix's Wine server and Wine's own programs (services, devices, the desktop) start
-# here, before the command, with this script's output: they keep the standard error of the
-# program that starts them, and a test program whose output they held would not end for
-# CTest, which reads it to the end, until they do. -p: the server, and they, stay until
-# stop_wine at the end, not only while a program runs.
-"$root/tests/windows/wine-run.sh" --prefix "$prefix" --make-prefix
-WINEPREFIX=$prefix wineserver -p </dev/null >/dev/null
-"$root/tests/windows/wine-run.sh" --prefix "$prefix" cmd /c exit 0 </dev/null >/dev/null
+# The prefix's Wine server and Wine's own programs start here, with this script's output, and
+# stay until stop_wine: no test program's output is held by them (see wine-run.sh).
+LANG=C.UTF-8 "$root/tests/windows/wine-run.sh" --prefix "$prefix" --start-server
 
 status=0
 "$@" || status=$?
