@@ -52,7 +52,11 @@ if [ "$*" = --make-prefix ]; then
     exit 0
 fi
 if [ "$*" = --start-server ]; then
-    wineserver -p </dev/null >/dev/null
+    if ! wineserver -p </dev/null >/dev/null; then
+        echo "wine-run.sh: no Wine server started for $prefix (is one running? wineserver -k" \
+            "stops it)" >&2
+        exit 1
+    fi
     set -- cmd /c exit 0
     exec wine "$@" </dev/null >/dev/null
 fi
