@@ -1,6 +1,7 @@
 """End-to-end test of the Windows program: the real tolvik-reader.exe under Wine on a private
-X server with no window manager, typed at like a card reader (US key codes through XTest) and
-read back from outside with windows-probe (cross-process WM_GETTEXT).
+X server with no window manager (only the windows' WM_STATE kept, by tests/xhelpers/wm_state.py),
+typed at like a card reader (US key codes through XTest) and read back from outside with
+windows-probe (cross-process WM_GETTEXT).
 
 Wine takes its keyboard layout from LANG, not from the XKB group, and sends no
 WM_INPUTLANGCHANGE when the group changes: each layout is a run of its own, started under the
@@ -80,19 +81,20 @@ def wait_for(predicate, timeout=TIMEOUT):
 class Wine:
     """Runs Windows programs in one prefix on the session's display."""
 
-    def __init__(self, session, prefix, probe):
+    def __init__(self, session, prefix):
         self.session = session
         self.env = dict(session.env)
         self.env.update({"WINEPREFIX": prefix, "WINEDEBUG": "-all",
                          "WINEDLLOVERRIDES": "mscoree,mshtml="})
         # A wineserver left running keeps the display it started with.
         subprocess.run(["wineserver", "-k"], env=self.env, check=False)
-        if not os.path.isdir(os.path.join(prefix, "drive_c")):
-            subprocess.run(["wineboot", "-i"], env=self.env, check=True, timeout=300,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The Wine server and its desktop come up with one program alone: two programs that
-        # start them side by side have been seen to hang.
-        self.run([probe, "controls"])
+        # Made once, as every Windows test's prefix is (an interrupted one is made anew). The
+        # server and its desktop come up with one program alone (two programs that start them
+        # side by side have been seen to hang), and stay until stop(): Wine's own programs
+        # would otherwise keep the output of a run() and it would wait for them (wine-run.sh).
+        subprocess.run([os.path.join(_here, "wine-run.sh"), "--prefix", prefix, "--start-server"],
+                       env=dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8"), check=True,
+                       timeout=300)
 
     def start(self, argv, lang):
         env = dict(self.env, LANG=lang, LC_ALL=lang)
@@ -457,8 +459,8 @@ def main():
     parser.add_argument("--screenshot")
     args = parser.parse_args()
 
-    with XSession(layouts="us,th", accessibility=False) as session:
-        wine = Wine(session, args.prefix, args.probe)
+    with XSession(layouts="us,th", accessibility=False, wm_state=True) as session:
+        wine = Wine(session, args.prefix)
         keyboard = CardReaderKeyboard(session.env["DISPLAY"])
         try:
             # No window manager gives a Wine window the X keyboard focus: X keeps PointerRoot,

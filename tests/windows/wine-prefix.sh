@@ -12,4 +12,6 @@ if [ $# -eq 0 ]; then
     echo "usage: $0 [--prefix DIR] ${wine_prefix_usage:-COMMAND} [ARGUMENTS...]" >&2
     exit 2
 fi
+# Wine takes only an absolute path.
+prefix=$(realpath -m "$prefix")
 args=("$@")

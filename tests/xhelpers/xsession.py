@@ -5,6 +5,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 
 
@@ -54,13 +55,17 @@ def _stop(process):
 
 class XSession:
     """Use as a context manager; env is the environment for programs in the session.
-    accessibility: also start the AT-SPI bus and have Qt programs use it."""
+    accessibility: also start the AT-SPI bus and have Qt programs use it.
+    wm_state: also keep the windows' WM_STATE as a window manager would (wm_state.py beside
+    this file), for Wine, which otherwise waits 2 s at every hide of a window."""
 
-    def __init__(self, layouts="us,th", accessibility=True):
+    def __init__(self, layouts="us,th", accessibility=True, wm_state=False):
         self.layouts = layouts
         self.accessibility = accessibility
+        self.wm_state = wm_state
         self.env = None
         self._xvfb = None
+        self._keeper = None
         self._bus = None
         self._runtime_dir = None
 
@@ -89,6 +94,11 @@ class XSession:
             env, "Xvfb")
         env["DISPLAY"] = ":" + display
         subprocess.run(["setxkbmap", "-layout", self.layouts], env=env, check=True)
+        if self.wm_state:
+            # Ready once it watches the server, before any program maps a window.
+            self._keeper, _ = _read_line_from(
+                [sys.executable, os.path.join(os.path.dirname(__file__), "wm_state.py"), "{fd}"],
+                env, "wm_state.py")
 
         # Every desktop session has its bus; without one, each program's first use of D-Bus
         # would start a bus of its own (dbus-launch --autolaunch).
@@ -107,10 +117,15 @@ class XSession:
         self.env = env
 
     def __exit__(self, *exc):
+        # Ended early, it has left every hide of a window 2 s slower: say so.
+        keeper_ended = self._keeper is not None and self._keeper.poll() is not None
         _stop(self._bus)
+        _stop(self._keeper)
         _stop(self._xvfb)
         if self._runtime_dir:
             shutil.rmtree(self._runtime_dir, ignore_errors=True)
+        if keeper_ended:
+            raise SessionError("wm_state.py ended before the session")
         return False
 
     def start(self, argv, **kwargs):
