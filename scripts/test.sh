@@ -4,8 +4,8 @@
 #      regional helper, decoder) under AddressSanitizer and UndefinedBehaviorSanitizer, then
 #      the fuzz targets (about 60 s in all; TOLVIK_FUZZ_SECONDS changes it);
 #   2. build-windows (mingw-w64, Release): the Windows program's test programs, its zip and its
-#      installer under Wine (tests/windows/with-xvfb.sh: one X server, one Wine prefix), made
-#      and run beside the sanitized tests, the fuzzing and the Release build;
+#      installer under Wine (tests/windows/with-xvfb.sh: one X server; the Wine prefixes made
+#      beside the cross-build), made and run beside the other two builds and their tests;
 #   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
 #      its checks and its installation into a clean Debian 12 root; beside it, the reader's
@@ -48,17 +48,36 @@ tolvik_wait_beside() {
     [ "$status" -eq 0 ] || exit "$status"
 }
 
-# The Windows program, cross-built with mingw-w64, then its test programs, zip and installer
-# under Wine (one Wine prefix, made on first use, and one X server). It goes on beside the
-# stages that follow: the sanitized tests and the fuzzing keep one core busy at a time, and
-# under Wine the tests mostly wait (on Wine's window handling and its X server). Its output
-# and times are printed before the whole suite runs; a failure fails the command.
+# tolvik_wait_all JOB...: waits for every job; fails if any failed.
+tolvik_wait_all() {
+    local job status=0
+    for job in "$@"; do
+        wait "$job" || status=$?
+    done
+    return "$status"
+}
+
+# The Windows program: its packages, the cross-build with mingw-w64, then its test programs,
+# zip and installer under Wine (tests/windows/with-xvfb.sh: one X server). It goes on beside
+# the Linux stages from the first build on: on few cores the builds share them, the fuzzing
+# keeps one core busy at a time, and under Wine the tests partly wait. Its output and times
+# are printed before the whole suite runs; a failure fails the command.
 mkdir -p "$tolvik_root/build-windows"
 windows_log=$tolvik_root/build-windows/windows-program.log
 windows_program() {
     tolvik_stage "Windows program: Debian packages" \
         tolvik_install_packages debian-packages-windows.txt
+    # The Wine prefixes of the tests and of the end-to-end test are made beside the
+    # cross-build: wineboot mostly waits on Wine's own programs starting.
+    local prefix prefixes=()
+    for prefix in wineprefix tests/windows/e2e-wineprefix; do
+        "$tolvik_root/tests/windows/wine-run.sh" --prefix "$tolvik_root/build-windows/$prefix" \
+            --make-prefix &
+        prefixes+=($!)
+    done
     tolvik_stage "Windows program: cross-build" tolvik_build_windows -DTOLVIK_WERROR=$werror
+    tolvik_stage "Windows program: the Wine prefixes (made beside the cross-build)" \
+        tolvik_wait_all "${prefixes[@]}"
     tolvik_stage "Windows program: tests, zip and installer under Wine" \
         "$tolvik_root/tests/windows/with-xvfb.sh" \
         ctest --test-dir "$tolvik_root/build-windows" --output-on-failure -j "$jobs"
