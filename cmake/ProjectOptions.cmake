@@ -41,11 +41,12 @@ target_include_directories(tolvik_source_root INTERFACE ${PROJECT_SOURCE_DIR}
                                                         ${PROJECT_BINARY_DIR})
 
 # tolvik_test_code: linked PRIVATE by the test programs (GoogleTest and Qt Test), which the
-# optimised builds compile at -O1: a test program runs in seconds either way, and -O2/-O3 cost
-# half as much again to compile. What they test comes from the libraries, compiled as shipped.
+# optimised builds compile without optimisation: a test program runs in seconds either way,
+# and optimising its code costs a quarter more to compile (gcc at -O1), twice as much under
+# the sanitizers (clang at -O1). What they test comes from the libraries, compiled as shipped.
 # Not for the benchmarks (tests/bench) nor the fuzz targets: their speed is what they are for.
 add_library(tolvik_test_code INTERFACE)
-target_compile_options(tolvik_test_code INTERFACE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+target_compile_options(tolvik_test_code INTERFACE $<$<CONFIG:Release,RelWithDebInfo>:-O0>)
 
 # Unity builds: each target's sources are compiled in batches, one translation unit a batch,
 # so the heavy headers (GoogleTest's, Qt's, windows.h) are parsed once a batch rather than

@@ -6,13 +6,17 @@ set -euo pipefail
 
 tolvik_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# tolvik_install_packages [LIST...]: the packages of the lists named (debian-packages.txt,
-# debian-packages-windows.txt in scripts/), by default of debian-packages.txt.
+# tolvik_install_packages [LIST|PACKAGE...]: the packages of the lists named (debian-packages.txt,
+# debian-packages-windows.txt in scripts/), by default of debian-packages.txt, and the
+# packages named (one of a list, wanted before the others).
 tolvik_install_packages() {
     local wanted missing=() package list lists=("$@")
     [ ${#lists[@]} -eq 0 ] && lists=(debian-packages.txt)
     wanted=$(for list in "${lists[@]}"; do
-        grep -v -E '^\s*(#|$)' "$tolvik_root/scripts/$list"
+        case $list in
+            *.txt) grep -v -E '^\s*(#|$)' "$tolvik_root/scripts/$list" ;;
+            *) echo "$list" ;;
+        esac
     done | sort -u)
     for package in $wanted; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then

@@ -19,23 +19,25 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 started=$SECONDS
 
-# The Linux builds' and tests' packages first; the Windows program's are installed at the
-# start of its job, beside the first build.
-tolvik_stage "Debian packages" tolvik_install_packages debian-packages.txt
-
-# What mostly waits on downloads goes on beside the builds, made once and then cached: the
-# clean-root test's Debian 12 minbase and the qemu guest's kernel. Their tests wait for them,
-# and make them themselves should these have failed.
+# What mostly waits on downloads goes on beside the package installation and the builds,
+# made once and then cached: the clean-root test's Debian 12 minbase (made by mmdebstrap,
+# installed first) and the qemu guest's kernel. Their tests wait for them, and make them
+# themselves should these have failed.
 mkdir -p "$tolvik_root/build"
 # What runs beside the stages ends with the command, whatever ends it.
 background=()
 trap 'kill "${background[@]}" 2>/dev/null || true' EXIT
+tolvik_stage "Debian packages: mmdebstrap" tolvik_install_packages mmdebstrap
 if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     "$tolvik_root/tests/package/debian-root.sh" >"$tolvik_root/build/clean-root-base.log" 2>&1 &
     background+=($!)
 fi
 "$tolvik_root/tests/readerdevice/guest/guest-kernel.sh" >"$tolvik_root/build/guest-kernel.log" 2>&1 &
 background+=($!)
+
+# The Linux builds' and tests' packages; the Windows program's are installed at the start of
+# its job, beside the first build.
+tolvik_stage "Debian packages" tolvik_install_packages debian-packages.txt
 
 # tolvik_wait_beside NAME JOB LOG BEGUN: waits for a stage that ran beside the others, prints
 # its output and its time; its failure fails the command.
@@ -108,22 +110,30 @@ sanitize_tests() {
 }
 tolvik_stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer (clang)" sanitize_build
 
-
 tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
     sanitize_tests
-tolvik_stage "Release build" tolvik_build "$tolvik_root/build" -DCMAKE_BUILD_TYPE=Release \
-    -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
 
-tolvik_wait_beside "Windows program" "$windows_job" "$windows_log" "$windows_begun"
-
-# The reader's own device, read in a qemu guest (Debian 12's kernel, fetched once and cached;
-# software emulation on one core). It goes on beside the whole suite, which leaves it out.
+# The Release build: first the two programs the qemu guest runs, then, while the reader's own
+# device is read in the guest (Debian 12's kernel; software emulation on one core), the rest.
+# The whole suite leaves the guest's test out.
+release_guest_programs() {
+    cmake -S "$tolvik_root" -B "$tolvik_root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
+    cmake --build "$tolvik_root/build" --target tolvik-decode reader_guest_tests
+}
+tolvik_stage "Release build: the programs of the qemu guest" release_guest_programs
 guest_log=$tolvik_root/build/reader-device-guest.log
 guest_begun=$SECONDS
+# CTest reads only the guest's folder: the other folders' test lists are read from test
+# programs, which are being built.
 tolvik_stage "Reader device in a qemu guest" \
-    ctest --test-dir "$tolvik_root/build" --output-on-failure -L guest >"$guest_log" 2>&1 &
+    ctest --test-dir "$tolvik_root/build/tests/readerdevice/guest" --output-on-failure \
+    -L guest >"$guest_log" 2>&1 &
 guest_job=$!
 background+=("$guest_job")
+tolvik_stage "Release build" cmake --build "$tolvik_root/build"
+
+tolvik_wait_beside "Windows program" "$windows_job" "$windows_log" "$windows_begun"
 
 tolvik_stage "Whole suite and the Debian package" \
     ctest --test-dir "$tolvik_root/build" --output-on-failure -j "$jobs" -LE guest
