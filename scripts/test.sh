@@ -27,7 +27,13 @@ mkdir -p "$tolvik_root/build"
 # What runs beside the stages ends with the command, whatever ends it.
 background=()
 trap 'kill "${background[@]}" 2>/dev/null || true' EXIT
-tolvik_stage "Debian packages: mmdebstrap" tolvik_install_packages mmdebstrap
+# The package lists are read first, once, for all the installations beside one another.
+first_packages() {
+    tolvik_read_package_lists debian-packages.txt debian-packages-tests.txt \
+        debian-packages-windows.txt
+    tolvik_install_packages mmdebstrap
+}
+tolvik_stage "Debian packages: mmdebstrap" first_packages
 if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     "$tolvik_root/tests/package/debian-root.sh" >"$tolvik_root/build/clean-root-base.log" 2>&1 &
     background+=($!)
@@ -35,8 +41,8 @@ fi
 "$tolvik_root/tests/readerdevice/guest/guest-kernel.sh" >"$tolvik_root/build/guest-kernel.log" 2>&1 &
 background+=($!)
 
-# The Linux builds' and tests' packages; the Windows program's are installed at the start of
-# its job, beside the first build.
+# What the Linux builds need; what only the tests run, and the Windows program's packages,
+# are installed beside the first build.
 tolvik_stage "Debian packages" tolvik_install_packages debian-packages.txt
 
 # tolvik_wait_beside NAME JOB LOG BEGUN: waits for a stage that ran beside the others, prints
@@ -89,6 +95,15 @@ windows_program >"$windows_log" 2>&1 &
 windows_job=$!
 background+=("$windows_job")
 
+# The tests' own tools (apt-get waits for the Windows program's packages first); the suite and
+# the guest wait for them.
+test_packages_log=$tolvik_root/build/test-packages.log
+test_packages_begun=$SECONDS
+tolvik_stage "Debian packages for the tests" \
+    tolvik_install_packages debian-packages-tests.txt >"$test_packages_log" 2>&1 &
+test_packages_job=$!
+background+=("$test_packages_job")
+
 sanitize_build() {
     CC=clang CXX=clang++ cmake -S "$tolvik_root" -B "$tolvik_root/build-sanitize" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_FUZZ=ON -DTOLVIK_WERROR=$werror \
@@ -122,6 +137,8 @@ release_guest_programs() {
     cmake --build "$tolvik_root/build" --target tolvik-decode reader_guest_tests
 }
 tolvik_stage "Release build: the programs of the qemu guest" release_guest_programs
+tolvik_wait_beside "Debian packages for the tests" "$test_packages_job" "$test_packages_log" \
+    "$test_packages_begun"
 guest_log=$tolvik_root/build/reader-device-guest.log
 guest_begun=$SECONDS
 # CTest reads only the guest's folder: the other folders' test lists are read from test
