@@ -8,8 +8,11 @@
 #      beside the cross-build), made and run beside the other two builds and their tests;
 #   3. build (Release): the whole suite (library, decoder, widgets, the X11 keyboard layer,
 #      the end-to-end test under Xvfb) and the Debian package made from that same build, with
-#      its checks and its installation into a clean Debian 12 root; beside it, the reader's
-#      own device read in a qemu guest (tests/readerdevice/guest/). Ends with CTest's summary.
+#      its checks and its installation into a clean Debian 12 root; beside the build, once
+#      its two programs are made, the reader's own device read in a qemu guest
+#      (tests/readerdevice/guest/). Ends with CTest's summary.
+# What mostly waits (downloads, package installations, Wine's prefixes) goes on beside what
+# computes. Each stage prints its time.
 # Compiler warnings are errors in CI (CI=true), warnings elsewhere.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -33,7 +36,7 @@ first_packages() {
         debian-packages-windows.txt
     tolvik_install_packages mmdebstrap
 }
-tolvik_stage "Debian packages: mmdebstrap" first_packages
+tolvik_stage "Debian packages: the lists, mmdebstrap" first_packages
 if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     "$tolvik_root/tests/package/debian-root.sh" >"$tolvik_root/build/clean-root-base.log" 2>&1 &
     background+=($!)
