@@ -105,6 +105,11 @@ void TFrontDesk::DeviceSwipe(std::u16string_view swipe) {
     DeviceCharacter(u'\r', false);
 }
 
+void TFrontDesk::DeviceSwipeLost() {
+    FView.AskForAttention();
+    ShowCaptureStep(FCapture.LostSwipe());
+}
+
 void TFrontDesk::SetRestingNote(std::u16string note) {
     FRestingNote = std::move(note);
     if (FNote == TNote::Idle) {

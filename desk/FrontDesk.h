@@ -74,6 +74,9 @@ public:
     // A whole swipe from the card reader's own device, its keys then its Enter, as
     // DeviceCharacter; nothing typed into a box.
     void DeviceSwipe(std::u16string_view swipe);
+    // A swipe from the card reader's own device that lost keys on its way: not read, told as
+    // a swipe not read is; what the device's characters collected of it so far is dropped.
+    void DeviceSwipeLost();
     // --reader on a system whose status bar tells the reader's state at rest: the note
     // shown in place of the idle note from now on.
     void SetRestingNote(std::u16string note);

@@ -72,6 +72,18 @@ void TSwipeCapture::Collect(char16_t key, bool typed, TCaptureStep& step) {
     }
 }
 
+TCaptureStep TSwipeCapture::LostSwipe() {
+    TCaptureStep step;
+    step.NotRead = true;
+    step.Typed = FTyped;
+    FRawTextFromCard.clear();
+    FTyped.clear();
+    FTooLong = false;
+    FLicenseShown = false;
+    FNote = LostKeysNote;
+    return step;
+}
+
 void TSwipeCapture::EndSwipe(TCaptureStep& step) {
     const TEmptyOnExit emptyBuffer{FRawTextFromCard, FTyped};
     const bool swipe = !FRawTextFromCard.empty();

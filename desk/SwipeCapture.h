@@ -39,6 +39,8 @@ public:
     // The status bar's word on a swipe not read, until the next swipe begins.
     static constexpr std::u16string_view IncompleteNote =
         u"อ่านบัตรไม่ครบ, swipe not read: swipe again";
+    static constexpr std::u16string_view LostKeysNote =
+        u"อ่านบัตรไม่ครบ, swipe not read: a swipe lost keys, swipe again";
     static constexpr std::u16string_view TooLongNote =
         u"อ่านบัตรไม่ได้ ข้อมูลยาวเกินไป, swipe not read: too long";
 
@@ -63,6 +65,11 @@ public:
     // while the gate is closed.
     TCaptureStep ReaderKeyPress(char16_t key, const TLayoutGate& gate);
 
+    // A swipe that lost keys on its way (the system dropped the reader's events, or they
+    // reached another program): never decoded, and never joined to the next one. The swipe
+    // collected so far is dropped; the boxes are told as after any swipe not read.
+    TCaptureStep LostSwipe();
+
     // The licence of the last swipe that decoded.
     const TDrivingLicenseInfo& License() const { return FReader.DrivingLicenseInfo(); }
 
@@ -71,7 +78,8 @@ public:
     bool LicenseShown() const { return FLicenseShown; }
 
     // What the status bar says of the last swipe that was not read (IncompleteNote,
-    // TooLongNote), from the moment it is known until the next swipe begins; empty otherwise.
+    // LostKeysNote, TooLongNote), from the moment it is known until the next swipe begins; empty
+    // otherwise.
     std::u16string_view Note() const { return FNote; }
 
     // While the error box of an impossible card is open: a "%" is the next card's first key

@@ -482,6 +482,34 @@ TEST(FrontDesk, DeviceSwipeIsReadWithoutTyping) {
     }
 }
 
+// A swipe that lost keys on the device's way is never read, nor joined to the next: the
+// boxes are emptied, the note says so and Copy goes; the next whole swipe reads on its own.
+TEST_F(FrontDeskTest, DeviceSwipeLostIsNotReadAndNotJoined) {
+    desk.DeviceSwipe(Good.substr(0, Good.size() - 1));
+    ASSERT_EQ(view.Boxes, GoodShown);
+    view.Forget();
+    // Half of the next card came through before its keys were lost.
+    for (const char16_t c : std::u16string_view(u"%^ROE$JANE$MS.^^?;600764")) {
+        desk.DeviceCharacter(c, false);
+    }
+    desk.DeviceSwipeLost();
+    EXPECT_EQ(view.Boxes, NothingShown);
+    EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+    EXPECT_EQ(view.Note, desk::TSwipeCapture::LostKeysNote);
+    EXPECT_FALSE(view.CopyEnabled);
+    EXPECT_TRUE(Called(view, "attention"));
+    EXPECT_TRUE(desk.RawTextFromCard().empty());
+    // The rest of the lost card, then a whole one: only the whole one is read.
+    for (const char16_t c : std::u16string_view(u"1234567890123=2512?")) {
+        desk.DeviceCharacter(c, false);
+    }
+    desk.DeviceSwipeLost();
+    EXPECT_EQ(view.Boxes, NothingShown);
+    desk.DeviceSwipe(Good.substr(0, Good.size() - 1));
+    EXPECT_EQ(view.Boxes, GoodShown);
+    EXPECT_EQ(view.NoteKind, desk::TNote::Idle);
+}
+
 // A reader's character already read (the window's raw route takes the next card's "%" at the
 // error box): captured as a reader's key.
 TEST_F(FrontDeskTest, ReaderCharacterIsCapturedAsAReadersKey) {
