@@ -603,8 +603,10 @@ bool TForm2::PutOnClipboard(const desk::TLicenseCopy& copy, const std::string& j
 void TForm2::ShowNote(const std::u16string& note, desk::TNote kind) {
     // What was copied, and that a swipe was not read, show in the idle note's place, each in
     // a label of its own that screen readers read.
+    // What became of typing into the program in front is a passing word, as a copy's is.
+    QLabel* const byKind[] = {FNote, FCopiedNote, FSwipeNote, FCopiedNote};
     QLabel* const labels[] = {FNote, FCopiedNote, FSwipeNote};
-    QLabel* shown = labels[static_cast<std::size_t>(kind)];
+    QLabel* shown = byKind[static_cast<std::size_t>(kind)];
     shown->setText(Str(note));
     if (kind == desk::TNote::Idle) {
         FNote->setMinimumWidth(std::max(50, FNote->sizeHint().width()));

@@ -93,9 +93,65 @@ void TFrontDesk::DeviceCharacter(char16_t key, bool typed) {
     if (step.Decoded || step.NotRead || !step.Error.empty()) {
         FView.AskForAttention();
     }
+    // Where the focus was at the swipe's Enter, before showing it could move it. With our
+    // window in front (typed) the licence is only shown.
+    const bool typeIt = step.Decoded && FTyper != nullptr && !typed;
+    const TTypeTarget target = typeIt ? FTyper->FocusTarget() : TTypeTarget{};
     if (ShowCaptureStep(step) && typed && key != u'\r') {
         FView.TypeIntoFocusedBox(key);
     }
+    if (typeIt) {
+        TypeLicense(target);
+    }
+}
+
+void TFrontDesk::SetTyping(TKeyTyper& typer, TTypeTemplate typeTemplate, int delayMs) {
+    FTyper = &typer;
+    FTypeTemplate = std::move(typeTemplate);
+    FTypeDelayMs = delayMs;
+}
+
+void TFrontDesk::TypeLicense(const TTypeTarget& target) {
+    if (target.Ours) {
+        return;
+    }
+    if (target.Window == 0) {
+        ShowNote(u"ไม่ได้พิมพ์, not typed: no program has the keyboard focus", TNote::Typing);
+        FView.AskForAttention();
+        return;
+    }
+    TTypeKeys keys = TemplateKeys(
+        *FTypeTemplate,
+        MakeTypedLicense(FCapture.License(), FCapture.TolvikMagneticStripeReader1().CardData()));
+    if (!keys.Problem.empty()) {
+        ShowNote(keys.Problem, TNote::Typing);
+        FView.AskForAttention();
+        return;
+    }
+    FTypingQueue.push_back(TPendingTyping{target, std::move(keys.Keys)});
+    StartNextTyping();
+}
+
+void TFrontDesk::StartNextTyping() {
+    if (FTyping || FTypingQueue.empty()) {
+        return;
+    }
+    TPendingTyping next = std::move(FTypingQueue.front());
+    FTypingQueue.pop_front();
+    FTyping = true;
+    FTypingTarget = next.Target;
+    FTyper->Type(next.Target, std::move(next.Keys), FTypeDelayMs,
+                 [this](const TTypingOutcome& outcome) { TypingEnded(outcome); });
+}
+
+void TFrontDesk::TypingEnded(const TTypingOutcome& outcome) {
+    FTyping = false;
+    ShowNote(TypingNote(FTypingTarget, outcome), TNote::Typing);
+    // The clerk is looking at the other program.
+    if (outcome.End != TTypingEnd::Typed) {
+        FView.AskForAttention();
+    }
+    StartNextTyping();
 }
 
 void TFrontDesk::DeviceSwipe(std::u16string_view swipe) {

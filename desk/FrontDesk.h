@@ -2,13 +2,16 @@
 
 #include "cardreader/Date.h"
 #include "desk/FrontDeskView.h"
+#include "desk/KeyTyper.h"
 #include "desk/LayoutGate.h"
 #include "desk/LicenseCopy.h"
 #include "desk/LicenseView.h"
 #include "desk/ReaderKeys.h"
 #include "desk/SwipeCapture.h"
+#include "desk/TypeTemplate.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +80,12 @@ public:
     // A swipe from the card reader's own device that lost keys on its way: not read, told as
     // a swipe not read is; what the device's characters collected of it so far is dropped.
     void DeviceSwipeLost();
+    // --type: each licence the card reader's own device reads while another program has the
+    // keyboard focus is typed into that program by typer, as the template says, delayMs
+    // between keys; a licence read while one is being typed is typed after it. The typer
+    // must outlive the desk, or stop calling back before it goes.
+    void SetTyping(TKeyTyper& typer, TTypeTemplate typeTemplate, int delayMs);
+    bool Typing() const { return FTyping; }
     // --reader on a system whose status bar tells the reader's state at rest: the note
     // shown in place of the idle note from now on.
     void SetRestingNote(std::u16string note);
@@ -132,6 +141,10 @@ private:
     void ShowNote(const std::u16string& note, TNote kind);
     // The note at rest: the idle note, or the reader's state.
     std::u16string RestingNote() const;
+    // The licence just decoded, typed into the window that had the focus at its Enter.
+    void TypeLicense(const TTypeTarget& target);
+    void StartNextTyping();
+    void TypingEnded(const TTypingOutcome& outcome);
     // Whether the active layout types what a reader sends as the US layout does; true while
     // the US layout or the layout's keys are not known.
     bool ActiveLayoutTypesAsUs() const;
@@ -149,6 +162,17 @@ private:
     std::optional<TShown> FShown;
     std::optional<TDate> FReferenceDate;
     bool FCopyOnRead = false;
+    // --type
+    struct TPendingTyping {
+        TTypeTarget Target;
+        std::vector<TTypeKey> Keys;
+    };
+    TKeyTyper* FTyper = nullptr;
+    std::optional<TTypeTemplate> FTypeTemplate;
+    int FTypeDelayMs = 0;
+    std::deque<TPendingTyping> FTypingQueue;
+    bool FTyping = false;
+    TTypeTarget FTypingTarget;
 };
 
 } // namespace tolvik::desk

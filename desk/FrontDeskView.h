@@ -11,9 +11,10 @@
 
 namespace tolvik::desk {
 
-// What the status bar says: the idle note, for a while what was copied, or until the next
-// swipe begins that the last one was not read.
-enum class TNote { Idle, Copied, NotRead };
+// What the status bar says: the idle note, for a while what was copied, until the next swipe
+// begins that the last one was not read, or what became of typing a licence into the program
+// in front (--type).
+enum class TNote { Idle, Copied, NotRead, Typing };
 
 // What the front desk asks of a window: each call shows one thing or reports one state, and
 // how is the toolkit's. The desk decides what to show and when (TFrontDesk); a window derives

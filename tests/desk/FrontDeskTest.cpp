@@ -4,6 +4,7 @@
 
 #include "cardreader/LicenseCheckTexts.h"
 #include "desk/CheckVerdicts.h"
+#include "desk/KeyTyper.h"
 #include "tests/cardreader/TestSupport.h"
 #include "tests/desk/FakeDeskView.h"
 #include "tests/desk/UsKeys.h"
@@ -556,6 +557,143 @@ TEST_F(FrontDeskTest, RestingNoteTakesTheIdleNotesPlace) {
     EXPECT_EQ(view.Note, u"Card reader 845E:0002 not connected");
     Type(desk, u"abc\r%");
     EXPECT_EQ(view.Note, u"Card reader 845E:0002 not connected");
+}
+
+// A typer that types nothing: it records what it was asked and ends when the test says.
+class FakeTyper : public desk::TKeyTyper {
+public:
+    desk::TTypeTarget Focus{7, u"Guest form", false};
+    struct Asked {
+        desk::TTypeTarget Target;
+        std::vector<desk::TTypeKey> Keys;
+        int DelayMs;
+    };
+    std::vector<Asked> Typings;
+    std::function<void(const desk::TTypingOutcome&)> Done;
+    int FocusAsked = 0;
+
+    desk::TTypeTarget FocusTarget() override {
+        ++FocusAsked;
+        return Focus;
+    }
+    void Type(const desk::TTypeTarget& target, std::vector<desk::TTypeKey> keys, int delayMs,
+              std::function<void(const desk::TTypingOutcome&)> done) override {
+        EXPECT_FALSE(Done) << "typing began while another was under way";
+        Typings.push_back(Asked{target, std::move(keys), delayMs});
+        Done = std::move(done);
+    }
+    void End(desk::TTypingEnd end) {
+        auto done = std::exchange(Done, nullptr);
+        ASSERT_TRUE(done);
+        done(desk::TTypingOutcome{end, {}});
+    }
+};
+
+class FrontDeskTypingTest : public FrontDeskTest {
+protected:
+    FakeTyper typer;
+
+    void SetUp() override {
+        FrontDeskTest::SetUp();
+        const desk::TTemplateParse parse =
+            desk::ParseTypeTemplate(u"{NAME}{TAB}{ID}{TAB}{BIRTH:DD/MM/BBBB}{ENTER}");
+        ASSERT_TRUE(parse.Template);
+        desk.SetTyping(typer, *parse.Template, 15);
+    }
+    static std::u16string Swipe(std::u16string_view swipe) {
+        return std::u16string(swipe.substr(0, swipe.size() - 1));
+    }
+};
+
+using TypeKind = desk::TTypeKey::TKind;
+
+TEST_F(FrontDeskTypingTest, ALicenceReadWhileAnotherProgramIsInFrontIsTypedIntoIt) {
+    desk.DeviceSwipe(Swipe(Good));
+    EXPECT_EQ(view.Boxes, GoodShown);
+    ASSERT_EQ(typer.Typings.size(), 1u);
+    EXPECT_EQ(typer.Typings[0].Target, typer.Focus);
+    EXPECT_EQ(typer.Typings[0].DelayMs, 15);
+    EXPECT_EQ(typer.Typings[0].Keys,
+              (std::vector<desk::TTypeKey>{{TypeKind::Text, u"MR. JOHN DOE", 0},
+                                           {TypeKind::Tab, {}, 0},
+                                           {TypeKind::Text, u"1234567890123", 0},
+                                           {TypeKind::Tab, {}, 0},
+                                           {TypeKind::Text, u"15/05/2530", 0},
+                                           {TypeKind::Enter, {}, 0}}));
+    EXPECT_TRUE(desk.Typing());
+    view.Forget();
+    typer.End(desk::TTypingEnd::Typed);
+    EXPECT_FALSE(desk.Typing());
+    EXPECT_EQ(view.Note, u"พิมพ์แล้ว, typed into Guest form");
+    EXPECT_EQ(view.NoteKind, desk::TNote::Typing);
+    EXPECT_FALSE(Called(view, "attention"));
+}
+
+// With our own window in front, or typed at it, the licence is only shown.
+TEST_F(FrontDeskTypingTest, OurOwnWindowInFrontIsNeverTypedInto) {
+    typer.Focus.Ours = true;
+    desk.DeviceSwipe(Swipe(Good));
+    EXPECT_EQ(view.Boxes, GoodShown);
+    for (const char16_t c : Good) {
+        desk.DeviceCharacter(c, true);
+    }
+    for (const char16_t c : Good) {
+        EXPECT_TRUE(desk.FormKeyPress(c, true) || c == u'\r');
+    }
+    EXPECT_TRUE(typer.Typings.empty());
+    EXPECT_EQ(typer.FocusAsked, 1); // the keys typed at our window never ask
+}
+
+// A second licence while the first is typed waits for it, then goes to where the focus was
+// at its own Enter; never interleaved.
+TEST_F(FrontDeskTypingTest, ASecondSwipeIsTypedAfterTheFirstEnds) {
+    desk.DeviceSwipe(Swipe(Good));
+    typer.Focus = desk::TTypeTarget{9, u"Other form", false};
+    desk.DeviceSwipe(Swipe(SwipeWith(u"9876543210987", u"2701", u"19900101")));
+    ASSERT_EQ(typer.Typings.size(), 1u);
+    EXPECT_EQ(view.Boxes[static_cast<std::size_t>(TBox::CID)], u"9876543210987");
+    typer.End(desk::TTypingEnd::FocusMoved);
+    EXPECT_EQ(view.Note, u"หยุดพิมพ์, typing stopped: the focus moved");
+    ASSERT_EQ(typer.Typings.size(), 2u);
+    EXPECT_EQ(typer.Typings[1].Target.Title, u"Other form");
+    EXPECT_EQ(typer.Typings[1].Keys[2].Text, u"9876543210987");
+    EXPECT_EQ(typer.Typings[1].Keys[4].Text, u"01/01/2533");
+    typer.End(desk::TTypingEnd::Typed);
+    EXPECT_EQ(view.Note, u"พิมพ์แล้ว, typed into Other form");
+}
+
+// Only a licence that decoded, with every item the template names, is typed; what stops or
+// cannot start typing is said, and the window asks for attention.
+TEST_F(FrontDeskTypingTest, WhatIsNotTypedIsSaid) {
+    // No birth date: the card lacks an item the template names.
+    desk.DeviceSwipe(u"%^DOE$JOHN$MR.^^?;6007641234567890123=2512?+1100 1 12345678 10000?");
+    EXPECT_EQ(view.Boxes[static_cast<std::size_t>(TBox::CID)], u"1234567890123");
+    EXPECT_TRUE(typer.Typings.empty());
+    EXPECT_EQ(view.Note, u"ไม่ได้พิมพ์, not typed: the card has no {BIRTH}");
+    EXPECT_TRUE(Called(view, "attention"));
+    // Not read, or impossible: nothing typed, the swipe's own note.
+    desk.DeviceSwipe(u";6007641234567890123=2512?");
+    desk.DeviceSwipe(Swipe(ImpossibleBirthDateSwipe));
+    EXPECT_TRUE(typer.Typings.empty());
+    // No window has the focus.
+    typer.Focus = desk::TTypeTarget{};
+    desk.DeviceSwipe(Swipe(Good));
+    EXPECT_TRUE(typer.Typings.empty());
+    EXPECT_EQ(view.Note, u"ไม่ได้พิมพ์, not typed: no program has the keyboard focus");
+    // Each way typing ends without every key.
+    typer.Focus = desk::TTypeTarget{7, u"Guest form", false};
+    for (const auto& [end, note] :
+         {std::pair{desk::TTypingEnd::ModifierHeld,
+                    u"ไม่ได้พิมพ์, not typed: a Shift, Ctrl, Alt or logo key stayed held"},
+          std::pair{desk::TTypingEnd::Elevated, u"ไม่ได้พิมพ์, cannot type into an elevated program"},
+          std::pair{desk::TTypingEnd::Unreachable,
+                    u"ไม่ได้พิมพ์, not typed: the program in front is not reached"}}) {
+        desk.DeviceSwipe(Swipe(Good));
+        view.Forget();
+        typer.End(end);
+        EXPECT_EQ(view.Note, note);
+        EXPECT_TRUE(Called(view, "attention"));
+    }
 }
 
 } // namespace
