@@ -44,6 +44,8 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         parser.showHelp(0);
     }
     TReaderCommandLine line;
+    std::optional<std::u16string> typeTemplate;
+    std::optional<std::u16string> typeDelay;
     for (const auto& [id, option] : options) {
         switch (id) {
         case desk::TReaderOptionId::AnyLayout:
@@ -57,8 +59,25 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
             break;
         case desk::TReaderOptionId::ListReaders:
             break; // the decoder's (tolvik-decode --list-readers)
+        case desk::TReaderOptionId::Type:
+            if (parser.isSet(option)) {
+                typeTemplate = parser.value(option).toStdU16String();
+            }
+            break;
+        case desk::TReaderOptionId::TypeDelay:
+            if (parser.isSet(option)) {
+                typeDelay = parser.value(option).toStdU16String();
+            }
+            break;
         }
     }
+    desk::TTypeOptionsParse type =
+        desk::ParseTypeOptions(typeTemplate, typeDelay, !line.ReaderDevice.isEmpty());
+    if (!type.Error.empty()) {
+        std::fprintf(stderr, "tolvik-reader: %s\n", type.Error.c_str());
+        std::exit(2);
+    }
+    line.Type = std::move(type.Options);
     return line;
 }
 

@@ -8,7 +8,7 @@ namespace tolvik::desk {
 
 // tolvik-reader's own options, the same in every window; each program parses them and shows
 // their help in its toolkit's way, beside the toolkit's -h/--help and -v/--version.
-enum class TReaderOptionId { AnyLayout, CopyOnRead, ReaderDevice, ListReaders };
+enum class TReaderOptionId { AnyLayout, CopyOnRead, ReaderDevice, ListReaders, Type, TypeDelay };
 
 // Which programs have an option: the card reader's device is the Linux kernel's or Raw
 // Input's, named and listed in each system's own way.
@@ -27,7 +27,7 @@ struct TReaderOption {
     TReaderPlatforms Platforms = TReaderPlatforms::Both;
 };
 
-inline constexpr std::array<TReaderOption, 5> ReaderOptions = {{
+inline constexpr std::array<TReaderOption, 7> ReaderOptions = {{
     {TReaderOptionId::AnyLayout, "any-layout",
      "Read the swipe right whatever keyboard layout is active (Thai, German, French, ...): "
      "the reader's keys are {keys}."},
@@ -56,6 +56,19 @@ inline constexpr std::array<TReaderOption, 5> ReaderOptions = {{
      "reader's id.",
      {},
      TReaderPlatforms::Windows},
+    {TReaderOptionId::Type, "type",
+     "With --reader: type each licence read into the program that has the keyboard focus (the "
+     "desk's own form), as TEMPLATE says, after what its boxes already hold. Placeholders: "
+     "{LICENCE} {CLASS} {ID} {NAME} {TITLE} {FIRST} {LAST} {SEX} {BIRTH} {EXPIRY} {PROVINCE}; "
+     "{BIRTH:YYYY-MM-DD} or {BIRTH:DD/MM/BBBB} (BBBB: the Buddhist Era year); {SEX:M/F}; keys "
+     "{TAB} {ENTER} {ESC}; a pause {DELAY=MS}; {{ and }} for braces. Example: "
+     "\"{NAME}{TAB}{ID}{TAB}{BIRTH}{TAB}{PROVINCE}{ENTER}\". A card lacking an item the "
+     "template names is not typed; the status bar says why.",
+     "TEMPLATE"},
+    {TReaderOptionId::TypeDelay, "type-delay",
+     "With --type: the pause between keys typed, 15 ms unless given (0 to 1000; some remote "
+     "consoles need 100).",
+     "MS"},
 }};
 
 // What the program says of itself above its options.

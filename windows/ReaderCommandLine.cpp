@@ -36,7 +36,9 @@ TFlag FlagOf(desk::TReaderOptionId id) {
     case desk::TReaderOptionId::ListReaders:
         return &TReaderCommandLine::ListReaders;
     case desk::TReaderOptionId::ReaderDevice:
-        break;
+    case desk::TReaderOptionId::Type:
+    case desk::TReaderOptionId::TypeDelay:
+        break; // options with a value
     }
     return nullptr;
 }
@@ -45,11 +47,22 @@ bool HasOption(const desk::TReaderOption& option) {
     return option.Platforms != desk::TReaderPlatforms::Linux;
 }
 
-// The option with a value, --reader VVVV:PPPP.
-const desk::TReaderOption& ReaderOption() {
-    return *std::find_if(desk::ReaderOptions.begin(), desk::ReaderOptions.end(), [](const auto& o) {
-        return HasOption(o) && o.Id == desk::TReaderOptionId::ReaderDevice;
-    });
+// An option with a value: --reader VVVV:PPPP, --type TEMPLATE, --type-delay MS.
+const desk::TReaderOption& OptionOf(desk::TReaderOptionId id) {
+    return *std::find_if(desk::ReaderOptions.begin(), desk::ReaderOptions.end(),
+                         [id](const auto& o) { return HasOption(o) && o.Id == id; });
+}
+
+bool IsValueOption(std::u16string_view name, desk::TReaderOptionId& id) {
+    for (const desk::TReaderOptionId valued :
+         {desk::TReaderOptionId::ReaderDevice, desk::TReaderOptionId::Type,
+          desk::TReaderOptionId::TypeDelay}) {
+        if (name == FromUtf8(OptionOf(valued).Name)) {
+            id = valued;
+            return true;
+        }
+    }
+    return false;
 }
 
 TFlag FindOption(std::u16string_view name) {
@@ -88,6 +101,8 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
     TReaderCommandLine line;
     std::vector<std::u16string> unknown;
     std::u16string valueError;
+    std::optional<std::u16string> typeTemplate;
+    std::optional<std::u16string> typeDelay;
     // Sets the option NAME, or notes it as unknown.
     const auto found = [&](std::u16string_view name) {
         if (const TFlag flag = FindOption(name)) {
@@ -107,15 +122,26 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
         } else if (argument.substr(0, 2) == u"--") {
             const std::size_t assign = argument.find(u'=');
             const std::u16string_view name = argument.substr(2, assign - 2);
-            if (name == FromUtf8(ReaderOption().Name)) {
-                // The id follows after "=", or as the next argument.
+            desk::TReaderOptionId valued{};
+            if (IsValueOption(name, valued)) {
+                // The value follows after "=", or as the next argument.
                 const bool assigned = assign != std::u16string_view::npos;
                 if (!assigned && i + 1 == arguments.size()) {
-                    valueError = u"Missing value after '--reader'.";
+                    if (valueError.empty()) {
+                        valueError = u"Missing value after '--" + std::u16string(name) + u"'.";
+                    }
                     continue;
                 }
                 const std::u16string_view value =
                     assigned ? argument.substr(assign + 1) : std::u16string_view(arguments[++i]);
+                if (valued == desk::TReaderOptionId::Type) {
+                    typeTemplate = std::u16string(value);
+                    continue;
+                }
+                if (valued == desk::TReaderOptionId::TypeDelay) {
+                    typeDelay = std::u16string(value);
+                    continue;
+                }
                 line.Reader = desk::ParseReaderDeviceId(value);
                 if (!line.Reader && valueError.empty()) {
                     valueError = u"--reader needs the card reader's USB id as VVVV:PPPP, four "
@@ -140,8 +166,13 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
             }
         }
     }
+    desk::TTypeOptionsParse type =
+        desk::ParseTypeOptions(typeTemplate, typeDelay, line.Reader.has_value());
+    line.Type = std::move(type.Options);
     if (!valueError.empty()) {
         line.Error = valueError;
+    } else if (!type.Error.empty()) {
+        line.Error = FromUtf8(type.Error) + u".";
     } else if (unknown.size() == 1) {
         line.Error = u"Unknown option '" + unknown.front() + u"'.";
     } else if (unknown.size() > 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/ReaderDeviceId.h"
+#include "desk/TypeOptions.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct TReaderCommandLine {
     // --reader VVVV:PPPP (or --reader=VVVV:PPPP): the card reader's own keyboard.
     std::optional<desk::TReaderDeviceId> Reader;
     bool ListReaders = false; // --list-readers
+    // --type TEMPLATE with --type-delay MS: typing each licence into the program in front.
+    std::optional<desk::TTypeOptions> Type;
     // What is wrong with the options, in the words of the Linux program's ("Unknown option
     // 'bogus'."); empty when nothing is. The program then shows the usage and ends with 2.
     std::u16string Error;

@@ -159,6 +159,30 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         u"Unknown option '/any-layout'."}));
 
+// --type and --type-delay take their values as --reader does; the desk reads them.
+TEST(TypeOptions, AreTakenWithTheirValues) {
+    const TReaderCommandLine line =
+        ParseReaderCommandLine({u"tolvik-reader.exe", u"--reader", u"845E:0002",
+                                u"--type={NAME}{TAB}{ID}{ENTER}", u"--type-delay", u"40"});
+    EXPECT_EQ(line.Error, u"");
+    ASSERT_TRUE(line.Type);
+    EXPECT_EQ(line.Type->DelayMs, 40);
+    EXPECT_EQ(line.Type->Template.Steps.size(), 4u);
+    for (const auto& [arguments, error] :
+         {std::pair<std::vector<std::u16string>, std::u16string>{
+              {u"tolvik-reader.exe", u"--type", u"{NAME}"},
+              u"--type needs --reader: with this window in front there is no other program to "
+              u"type into."},
+          {{u"tolvik-reader.exe", u"--reader", u"845E:0002", u"--type", u"{BIRTH:Q}"},
+           u"--type: {BIRTH:Q}: \"Q\" is no date pattern letter (DD, MM, YYYY, YY, BBBB)."},
+          {{u"tolvik-reader.exe", u"--reader", u"845E:0002", u"--type"},
+           u"Missing value after '--type'."}}) {
+        const TReaderCommandLine wrong = ParseReaderCommandLine(arguments);
+        EXPECT_EQ(wrong.Error, error);
+        EXPECT_FALSE(wrong.Type);
+    }
+}
+
 struct ReaderOptionCase {
     std::vector<std::u16string> Arguments;
     std::optional<desk::TReaderDeviceId> Reader;
