@@ -360,19 +360,37 @@ void TForm2::DeviceSwipe(std::u16string_view swipe) {
     FDesk.DeviceSwipe(swipe);
 }
 
+void TForm2::DeviceSwipeLost() {
+    FDesk.DeviceSwipeLost();
+}
+
 void TForm2::AskForAttention() {
     // Nothing where the window is the active one.
     QApplication::alert(this);
 }
 
 void TForm2::ShowReaderConnected(bool connected) {
+    FReaderConnected = connected;
+    ShowReaderNote();
+}
+
+void TForm2::ShowReaderHeldElsewhere(bool held) {
+    FReaderHeldElsewhere = held;
+    ShowReaderNote();
+}
+
+void TForm2::ShowReaderNote() {
     if (FReaderNote == nullptr) {
         FReaderNote = new QLabel(ui->StatusBar1);
         FReaderNote->setObjectName(QStringLiteral("StatusBar1ReaderNote"));
         FReaderNote->setFont(QApplication::font());
         ui->StatusBar1->addPermanentWidget(FReaderNote);
     }
-    FReaderNote->setText(Str(connected ? ReaderConnectedText : ReaderNotConnectedText));
+    // Held elsewhere first: the other program gets the swipes, even where one of the
+    // reader's nodes is held here.
+    FReaderNote->setText(Str(FReaderHeldElsewhere ? ReaderHeldElsewhereText
+                             : FReaderConnected   ? ReaderConnectedText
+                                                  : ReaderNotConnectedText));
 }
 
 void TForm2::TypeIntoFocusedBox(char16_t character) {

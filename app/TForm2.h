@@ -133,11 +133,18 @@ public:
     // typed into the window is. The window does not take the focus from the program in
     // front (the clerk pastes there); it asks for attention where it is not the active one.
     void DeviceSwipe(std::u16string_view swipe);
-    // The status bar says whether the reader's device is connected (shown from the first call).
+    // A swipe from the card reader's own device that lost keys on its way: told as a swipe
+    // not read, and never joined to the next.
+    void DeviceSwipeLost();
+    // The status bar says whether the reader's device is connected, or held by another
+    // program (shown from the first call of either).
     void ShowReaderConnected(bool connected);
+    void ShowReaderHeldElsewhere(bool held);
     QLabel* StatusBar1ReaderNote() const { return FReaderNote; }
     static constexpr const char16_t* ReaderConnectedText = u"Card reader connected";
     static constexpr const char16_t* ReaderNotConnectedText = u"Card reader not connected";
+    static constexpr const char16_t* ReaderHeldElsewhereText =
+        u"Card reader held by another program";
 
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
@@ -204,6 +211,8 @@ private:
     void PlaceCheckLabels();
     void SetUpAnchors();
     void ShowLayoutWarning(const QString& text, int hideMs);
+    // The reader's state in the status bar, as last told.
+    void ShowReaderNote();
 
     std::unique_ptr<Ui::TForm2> ui;
     platform::KeyboardLayout& FKeyboardLayout;
@@ -225,6 +234,8 @@ private:
     QLabel* FCopiedNote = nullptr;
     QLabel* FSwipeNote = nullptr;
     QLabel* FReaderNote = nullptr;
+    bool FReaderConnected = false;
+    bool FReaderHeldElsewhere = false;
     QTimer* FCopiedNoteTimer = nullptr;
     desk::TFrontDesk FDesk{*this};
 };

@@ -75,6 +75,8 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
         }
     };
     events.message = [&decoding](const std::string& message) { decoding.Report(message); };
+    // Told as a message by the connection.
+    events.lost = [&decoding] { decoding.SwipeNotRead(); };
     ReaderConnection reader(device, paths, MakeDeviceWatch(paths), UsReaderKeyTable(), events);
     std::string problem;
     switch (reader.Start(problem)) {
@@ -86,6 +88,7 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
                         "\nTo let the user at this seat read it: " + AllowCommand(device, paths));
         return ExitUsageOrInput;
     case ReaderConnection::StartStatus::Missing:
+    case ReaderConnection::StartStatus::Busy:
     case ReaderConnection::StartStatus::Failed:
         decoding.Report(problem);
         return ExitUsageOrInput;

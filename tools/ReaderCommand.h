@@ -12,7 +12,8 @@ namespace tolvik {
 
 // --reader DEVICE: the swipes of the card reader's own device, held so that its keys reach no
 // other program, each decoded and written as it comes, until SIGTERM or SIGINT. Returns the
-// exit status: as standard input's for the swipes read, 2 when the device cannot be read.
+// exit status: as standard input's for the swipes read (a swipe that lost keys counts as one
+// not decoded), 2 when the device cannot be read or another program holds it at the start.
 int DecodeReaderSwipes(const readerdevice::ReaderDeviceName& device, DecodeRun& decoding);
 
 // --list-readers: the keyboard-like devices, one a line.
