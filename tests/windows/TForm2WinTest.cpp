@@ -663,6 +663,7 @@ TEST_F(FormFixture, APercentAtTheErrorBoxClosesItAndStartsTheNextCard) {
 char16_t NextCardsFirstKey = 0;
 
 struct NextCardCase {
+    const char* Name;
     std::u16string Next; // the card typed at the error box, without its Enter
     bool Decoded;
 };
@@ -708,12 +709,13 @@ TEST_P(NextCardAtTheErrorBox, ClosesItWithItsFirstKeyAndIsReadWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     FirstKeys, NextCardAtTheErrorBox,
-    ::testing::Values(NextCardCase{GoodSwipe, true},
-                      // A stray ";" before a whole card.
-                      NextCardCase{u";" + GoodSwipe, true},
-                      NextCardCase{u";6007640987654321098=270319921130?+2100 2 87654321 10000?",
+    ::testing::Values(NextCardCase{"Track1", GoodSwipe, true},
+                      NextCardCase{"StraySemicolonBeforeAWholeCard", u";" + GoodSwipe, true},
+                      NextCardCase{"NoTrack1",
+                                   u";6007640987654321098=270319921130?+2100 2 87654321 10000?",
                                    false},
-                      NextCardCase{u"+2100 2 87654321 10000?", false}));
+                      NextCardCase{"Track3Alone", u"+2100 2 87654321 10000?", false}),
+    [](const ::testing::TestParamInfo<NextCardCase>& info) { return info.param.Name; });
 
 // An English layout whose "'" is a dead key (US International) keeps its indicator; its typed
 // characters are not taken, the reader's keys are read from Raw Input instead.
