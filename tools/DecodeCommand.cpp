@@ -293,9 +293,11 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          "",
          "Write CSV (RFC 4180, UTF-8, CR LF): a header row, then a row per decoded licence; "
          "report swipes that do not decode on standard error. Import it into a spreadsheet "
-         "with every column as text, or long numbers lose their leading zeros. A field "
-         "beginning with = + - @, Tab or CR, which a spreadsheet would take for a formula, "
-         "starts with an apostrophe ('=1+2 JOHN DOE)."},
+         "with every column as text, or long numbers lose their leading zeros. Where a field "
+         "begins with = + - @, Tab or CR, or one of them follows a comma, semicolon, Tab, CR "
+         "or LF in it (past spaces and double quotes), which a spreadsheet splitting on , ; "
+         "or Tab would take for a formula, an apostrophe goes before it ('=1+2 JOHN DOE, "
+         ";'=1 JOHN DOE)."},
         {{"bom"},
          "",
          "Start the CSV with the UTF-8 byte order mark, which Excel needs to read Thai when "

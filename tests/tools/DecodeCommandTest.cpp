@@ -712,8 +712,8 @@ QByteArray TestData(const QString& name) {
 
 // The swipes of tests/data/golden-swipes.txt (made by make-golden-swipes.py: control
 // characters, quotes, backslashes, invalid UTF-8, astral characters and halves of them, a
-// very long field) give byte for byte the output that tolvik-decode gave when the files
-// beside it were made.
+// very long field, a crafted card's formulas) give byte for byte the output that
+// tolvik-decode gave when the files beside it were made.
 TEST_F(TolvikDecode, GoldenOutput) {
     const QByteArray swipes = TestData("golden-swipes.txt");
     ASSERT_FALSE(swipes.isEmpty());
