@@ -107,8 +107,9 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
     return decoding.AllDecoded() ? ExitAllDecoded : ExitSomeNotDecoded;
 }
 
-int ListReaders(const OutputChannel& out) {
-    out.Write(FormatReaderList(ListInputDevices(InputPaths{})));
+int ListReaders(const OutputChannel& out, const InputPaths& paths) {
+    out.Write(FormatReaderList(ListInputDevices(paths), out.IsTerminal() ? ReaderListForm::Terminal
+                                                                         : ReaderListForm::Script));
     return ExitAllDecoded;
 }
 
