@@ -330,7 +330,10 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
         {{"list-readers"},
          "",
          "List the keyboard-like devices, one a line, fields separated by a Tab: event node, "
-         "USB id, by-id link or -, readable or no access, name.",
+         "USB id, by-id link or -, readable or no access, name. Written to a file or a pipe, "
+         "a name's or link's control characters, bytes that are no UTF-8 and backslashes are "
+         "\\xHH (one a byte: ESC is \\x1b, \\ is \\x5c); on a terminal control characters "
+         "show as ^[ and M-^[.",
          !TOLVIK_DECODE_READER_DEVICE},
         {{"allow-reader"},
          "VVVV:PPPP",
@@ -341,7 +344,7 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
         {{"group"},
          "NAME",
          "With --allow-reader: give the reader to the members of group NAME instead (a kiosk "
-         "started without a login session).",
+         "started without a login session). The group must exist.",
          !TOLVIK_DECODE_READER_DEVICE},
     };
 }
