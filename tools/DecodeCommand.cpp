@@ -326,7 +326,8 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          "program. DEVICE: an event node (/dev/input/event5), a link in /dev/input/by-id/, or "
          "the USB id VVVV:PPPP (every keyboard device of it). An unplugged reader is waited "
          "for. Ends at SIGTERM or SIGINT (Ctrl+C) with the exit status of the swipes read.",
-         !TOLVIK_DECODE_READER_DEVICE},
+         !TOLVIK_DECODE_READER_DEVICE,
+         true},
         {{"list-readers"},
          "",
          "List the keyboard-like devices, one a line, fields separated by a Tab: event node, "
@@ -340,7 +341,8 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          "As root: let the user at the seat read the reader of this USB id alone, by a udev "
          "rule in /etc/udev/rules.d/70-tolvik-reader.rules. Name no device that is also "
          "someone's keyboard: while it is read, its keys reach no other program.",
-         !TOLVIK_DECODE_READER_DEVICE},
+         !TOLVIK_DECODE_READER_DEVICE,
+         true},
         {{"group"},
          "NAME",
          "With --allow-reader: give the reader to the members of group NAME instead (a kiosk "
