@@ -15,6 +15,20 @@
 
 namespace tolvik::app {
 
+namespace {
+
+bool IsDevice(std::u16string_view value) {
+    return readerdevice::ParseReaderDeviceName(
+               QString::fromStdU16String(std::u16string(value)).toStdString())
+        .has_value();
+}
+
+desk::TReaderDeviceArgument FindReaderDevice(const std::vector<std::u16string>& arguments) {
+    return desk::FindReaderDeviceArgument(arguments, desk::TReaderPlatforms::Linux, IsDevice);
+}
+
+} // namespace
+
 TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(Tr(std::string(desk::ReaderDescription).c_str()));
@@ -34,6 +48,17 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         parser.addOption(options.back().second);
     }
 
+    std::vector<std::u16string> argumentTexts;
+    for (const QString& argument : arguments) {
+        argumentTexts.push_back(argument.toStdU16String());
+    }
+    const desk::TReaderDeviceArgument reader = FindReaderDevice(argumentTexts);
+    if (!reader.Error.empty()) {
+        std::fprintf(stderr, "tolvik-reader: %s\n\n%s",
+                     qPrintable(QString::fromStdU16String(reader.Error)),
+                     qPrintable(parser.helpText()));
+        std::exit(2);
+    }
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "tolvik-reader: %s (ignored)\n", qPrintable(parser.errorText()));
     }
@@ -53,7 +78,10 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
             line.CopyOnRead = parser.isSet(option);
             break;
         case desk::TReaderOptionId::ReaderDevice:
-            line.ReaderDevice = parser.value(option);
+            if (!reader.Value.empty()) {
+                line.ReaderDevice = readerdevice::ParseReaderDeviceName(
+                    QString::fromStdU16String(reader.Value).toStdString());
+            }
             break;
         case desk::TReaderOptionId::ListReaders:
             break; // the decoder's (tolvik-decode --list-readers)
@@ -66,7 +94,14 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
 
 namespace tolvik::app {
 
-bool AsksForHelpOrVersion(int argc, const char* const* argv) {
+bool EndsAtTheCommandLine(int argc, const char* const* argv) {
+    std::vector<std::u16string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdU16String());
+    }
+    if (!FindReaderDevice(arguments).Error.empty()) {
+        return true;
+    }
     for (int i = 1; i < argc; ++i) {
         for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
             if (std::strcmp(argv[i], option) == 0) {
@@ -77,7 +112,7 @@ bool AsksForHelpOrVersion(int argc, const char* const* argv) {
     return false;
 }
 
-void ShowHelpOrVersion(int& argc, char** argv) {
+void EndAtTheCommandLine(int& argc, char** argv) {
     const QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(TOLVIK_PROGRAM_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVIK_VERSION));

@@ -108,19 +108,10 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
             const std::size_t assign = argument.find(u'=');
             const std::u16string_view name = argument.substr(2, assign - 2);
             if (name == FromUtf8(ReaderOption().Name)) {
-                // The id follows after "=", or as the next argument.
-                const bool assigned = assign != std::u16string_view::npos;
-                if (!assigned && i + 1 == arguments.size()) {
-                    valueError = u"Missing value after '--reader'.";
-                    continue;
-                }
-                const std::u16string_view value =
-                    assigned ? argument.substr(assign + 1) : std::u16string_view(arguments[++i]);
-                line.Reader = desk::ParseReaderDeviceId(value);
-                if (!line.Reader && valueError.empty()) {
-                    valueError = u"--reader needs the card reader's USB id as VVVV:PPPP, four "
-                                 u"hexadecimal digits each (--list-readers shows them), not '" +
-                                 std::u16string(value) + u"'.";
+                // Read with its value below, as the Linux program reads it; the id follows
+                // after "=", or as the next argument.
+                if (assign == std::u16string_view::npos) {
+                    ++i;
                 }
                 continue;
             }
@@ -140,7 +131,16 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
             }
         }
     }
-    if (!valueError.empty()) {
+    const desk::TReaderDeviceArgument reader = desk::FindReaderDeviceArgument(
+        arguments, desk::TReaderPlatforms::Windows,
+        [](std::u16string_view value) { return desk::ParseReaderDeviceId(value).has_value(); });
+    if (!reader.Value.empty()) {
+        line.Reader = desk::ParseReaderDeviceId(reader.Value);
+    }
+    // The reader's error first: without it the program would run without the reader.
+    if (!reader.Error.empty()) {
+        line.Error = reader.Error;
+    } else if (!valueError.empty()) {
         line.Error = valueError;
     } else if (unknown.size() == 1) {
         line.Error = u"Unknown option '" + unknown.front() + u"'.";

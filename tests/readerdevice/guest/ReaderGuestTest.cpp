@@ -494,6 +494,34 @@ TEST(ReaderDevice, TheListHasEachKeyboardAndWhetherThisUserMayReadIt) {
                              reader.Node() + "\t0c2e:0b61\t-\tno access\tTolvik Test Reader\n");
 }
 
+// A device may call itself anything: a script reading the list through a pipe gets its name
+// as one field of one line, with nothing in it that a terminal would act on.
+TEST(ReaderDevice, TheListWrittenToAPipeEscapesWhatADeviceCallsItself) {
+    VirtualKeyboard reader(ReaderId, "Evil \x1b]0;PWNED\x07\x1b[31mRED\x1b[0m \xc2\x9b\tX\xff");
+    VirtualKeyboard thai(KeyboardId, "เครื่องอ่านบัตร");
+    const DecoderResult listed = RunDecoder({"--list-readers"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.out.find("\n" + reader.Node() +
+                              "\t0c2e:0b61\t-\treadable\tEvil \\x1b]0;PWNED\\x07\\x1b[31mRED"
+                              "\\x1b[0m \\xc2\\x9b\\x09X\\xff\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("\n" + thai.Node() + "\t1234:5678\t-\treadable\tเครื่องอ่านบัตร\n"),
+              std::string::npos)
+        << listed.out;
+    // Four Tabs a line, and no other control character.
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < listed.out.size(); ++lines) {
+        const std::string line = listed.out.substr(start, listed.out.find('\n', start) - start);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7f';
+        })) << line;
+        start += line.size() + 1;
+    }
+    EXPECT_EQ(lines, 3u); // the guest's own keyboard and ours
+}
+
 TEST(ReaderDevice, AllowReaderWritesOneRuleForTheIdAndNeedsRoot) {
     const std::string folder = "/tmp/udev-rules";
     std::filesystem::create_directories(folder);
@@ -510,8 +538,10 @@ TEST(ReaderDevice, AllowReaderWritesOneRuleForTheIdAndNeedsRoot) {
                                   "udev is not running: the rule applies once it runs.\n");
     }
     const std::string rules = FileText(folder + "/70-tolvik-reader.rules");
-    EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), 2); // a comment and the rule
-    EXPECT_NE(rules.find(rule + "\n"), std::string::npos);
+    // The file's comment, then the rule below the comment that says whose it is.
+    EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), 3);
+    EXPECT_NE(rules.find("# Written by tolvik-decode --allow-reader 0c2e:0b61\n" + rule + "\n"),
+              std::string::npos);
 
     const DecoderResult other = RunDecoder({"--allow-reader", "0c2e:0b61"}, {}, true, environment);
     EXPECT_EQ(other.status, 2);
