@@ -37,13 +37,29 @@ bool TEvdevReaderSource::Start(TEvents events, std::string& problem) {
             FEvents.Message(message);
         }
     };
+    connectionEvents.lost = [this] {
+        if (FEvents.SwipeLost) {
+            FEvents.SwipeLost();
+        }
+    };
+    connectionEvents.heldElsewhere = [this](bool held) {
+        if (FEvents.HeldElsewhere) {
+            FEvents.HeldElsewhere(held);
+        }
+    };
     const readerdevice::InputPaths paths;
     FConnection = std::make_unique<readerdevice::ReaderConnection>(
         FDevice, paths, readerdevice::MakeDeviceWatch(paths), readerdevice::UsReaderKeyTable(),
         connectionEvents);
     using Status = readerdevice::ReaderConnection::StartStatus;
     const Status status = FConnection->Start(problem);
-    if (status != Status::Connected && status != Status::Waiting) {
+    if (status == Status::Busy) {
+        // The window waits for the other program to let go, as for a reader plugged in later.
+        if (FEvents.Message) {
+            FEvents.Message(problem + "; trying again every second");
+        }
+        problem.clear();
+    } else if (status != Status::Connected && status != Status::Waiting) {
         FConnection.reset();
         return false;
     }
@@ -53,6 +69,10 @@ bool TEvdevReaderSource::Start(TEvents events, std::string& problem) {
 
 bool TEvdevReaderSource::Connected() const {
     return FConnection && FConnection->Connected();
+}
+
+bool TEvdevReaderSource::HeldElsewhere() const {
+    return FConnection && FConnection->HeldElsewhere();
 }
 
 void TEvdevReaderSource::Dispatch() {

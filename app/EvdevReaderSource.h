@@ -27,6 +27,7 @@ public:
 
     bool Start(TEvents events, std::string& problem) override;
     bool Connected() const override;
+    bool HeldElsewhere() const override;
 
 private:
     void Dispatch();

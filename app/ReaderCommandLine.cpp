@@ -15,6 +15,25 @@
 
 namespace tolvik::app {
 
+namespace {
+
+bool IsDevice(std::u16string_view value) {
+    return readerdevice::ParseReaderDeviceName(
+               QString::fromStdU16String(std::u16string(value)).toStdString())
+        .has_value();
+}
+
+desk::TReaderDeviceArgument FindReaderDevice(const std::vector<std::u16string>& arguments) {
+    return desk::FindReaderDeviceArgument(arguments, desk::TReaderPlatforms::Linux, IsDevice);
+}
+
+desk::TTypeOptionsParse FindType(const std::vector<std::u16string>& arguments,
+                                 const desk::TReaderDeviceArgument& reader) {
+    return desk::FindTypeOptions(arguments, !reader.Value.empty());
+}
+
+} // namespace
+
 TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(Tr(std::string(desk::ReaderDescription).c_str()));
@@ -34,6 +53,23 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         parser.addOption(options.back().second);
     }
 
+    std::vector<std::u16string> argumentTexts;
+    for (const QString& argument : arguments) {
+        argumentTexts.push_back(argument.toStdU16String());
+    }
+    const desk::TReaderDeviceArgument reader = FindReaderDevice(argumentTexts);
+    if (!reader.Error.empty()) {
+        std::fprintf(stderr, "tolvik-reader: %s\n\n%s",
+                     qPrintable(QString::fromStdU16String(reader.Error)),
+                     qPrintable(parser.helpText()));
+        std::exit(2);
+    }
+    desk::TTypeOptionsParse type = FindType(argumentTexts, reader);
+    if (!type.Error.empty()) {
+        std::fprintf(stderr, "tolvik-reader: %s\n\n%s", type.Error.c_str(),
+                     qPrintable(parser.helpText()));
+        std::exit(2);
+    }
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "tolvik-reader: %s (ignored)\n", qPrintable(parser.errorText()));
     }
@@ -44,8 +80,6 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         parser.showHelp(0);
     }
     TReaderCommandLine line;
-    std::optional<std::u16string> typeTemplate;
-    std::optional<std::u16string> typeDelay;
     for (const auto& [id, option] : options) {
         switch (id) {
         case desk::TReaderOptionId::AnyLayout:
@@ -55,27 +89,17 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
             line.CopyOnRead = parser.isSet(option);
             break;
         case desk::TReaderOptionId::ReaderDevice:
-            line.ReaderDevice = parser.value(option);
+            if (!reader.Value.empty()) {
+                line.ReaderDevice = readerdevice::ParseReaderDeviceName(
+                    QString::fromStdU16String(reader.Value).toStdString());
+            }
             break;
         case desk::TReaderOptionId::ListReaders:
             break; // the decoder's (tolvik-decode --list-readers)
         case desk::TReaderOptionId::Type:
-            if (parser.isSet(option)) {
-                typeTemplate = parser.value(option).toStdU16String();
-            }
-            break;
         case desk::TReaderOptionId::TypeDelay:
-            if (parser.isSet(option)) {
-                typeDelay = parser.value(option).toStdU16String();
-            }
-            break;
+            break; // read with --reader's, above
         }
-    }
-    desk::TTypeOptionsParse type =
-        desk::ParseTypeOptions(typeTemplate, typeDelay, !line.ReaderDevice.isEmpty());
-    if (!type.Error.empty()) {
-        std::fprintf(stderr, "tolvik-reader: %s\n", type.Error.c_str());
-        std::exit(2);
     }
     line.Type = std::move(type.Options);
     return line;
@@ -85,7 +109,15 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
 
 namespace tolvik::app {
 
-bool AsksForHelpOrVersion(int argc, const char* const* argv) {
+bool EndsAtTheCommandLine(int argc, const char* const* argv) {
+    std::vector<std::u16string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdU16String());
+    }
+    const desk::TReaderDeviceArgument reader = FindReaderDevice(arguments);
+    if (!reader.Error.empty() || !FindType(arguments, reader).Error.empty()) {
+        return true;
+    }
     for (int i = 1; i < argc; ++i) {
         for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
             if (std::strcmp(argv[i], option) == 0) {
@@ -96,7 +128,7 @@ bool AsksForHelpOrVersion(int argc, const char* const* argv) {
     return false;
 }
 
-void ShowHelpOrVersion(int& argc, char** argv) {
+void EndAtTheCommandLine(int& argc, char** argv) {
     const QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral(TOLVIK_PROGRAM_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVIK_VERSION));

@@ -23,9 +23,22 @@ TReaderDeviceCapture::Start(TForm2& form, std::unique_ptr<TReaderDeviceSource> s
             }
         });
     };
+    // After the swipes before it, as they are.
+    events.SwipeLost = [window] {
+        QTimer::singleShot(0, window, [window] {
+            if (window) {
+                window->DeviceSwipeLost();
+            }
+        });
+    };
     events.Connection = [window](bool connected) {
         if (window) {
             window->ShowReaderConnected(connected);
+        }
+    };
+    events.HeldElsewhere = [window](bool held) {
+        if (window) {
+            window->ShowReaderHeldElsewhere(held);
         }
     };
     events.Message = [](const std::string& text) {
@@ -37,6 +50,7 @@ TReaderDeviceCapture::Start(TForm2& form, std::unique_ptr<TReaderDeviceSource> s
         return nullptr;
     }
     form.ShowReaderConnected(source->Connected());
+    form.ShowReaderHeldElsewhere(source->HeldElsewhere());
     return std::unique_ptr<TReaderDeviceCapture>(new TReaderDeviceCapture(std::move(source)));
 }
 

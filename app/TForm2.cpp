@@ -306,21 +306,23 @@ bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xStat
         !readerKeys->IsReaderKey(xKeyCode - EvdevToX)) {
         return false;
     }
-    // The next card typed at the error box: its "%" and every key after it up to its Enter,
-    // wherever the focus is (the box may not have it yet, and the window it blocks drops keys).
+    // The next card typed at the error box: its first key (the desk's ClosesErrorBox: "%", or
+    // ";" of a card without track 1) and every key after it up to its Enter, wherever the
+    // focus is (the box may not have it yet, and the window it blocks drops keys).
     if (FReadAfterErrorBox) {
         return true;
     }
     if (FErrorBoxOpen) {
         const char32_t c =
             FDesk.UsLayout()->Characters[xKeyCode - EvdevToX][(xState & ShiftMask) ? 1 : 0];
-        if (c >= 0x10000 || !desk::TSwipeCapture::ClosesErrorBox(static_cast<char16_t>(c))) {
+        if (c >= 0x10000 || !FDesk.ClosesErrorBox(static_cast<char16_t>(c))) {
             return false;
         }
-        // Decided here, not when the "%" is delivered: the card's next keys may be read from
+        // Decided here, not when the key is delivered: the card's next keys may be read from
         // the X server before that, and would go to the box.
         FReadAfterErrorBox = true;
-        FPercentKey = xKeyCode;
+        FFirstKeyCode = xKeyCode;
+        FFirstKey = static_cast<char16_t>(c);
         return true;
     }
     auto* edit = qobject_cast<QLineEdit*>(focusObject);
@@ -337,11 +339,12 @@ void TForm2::ReaderKey(uint32_t xKeyCode, bool press) {
         return;
     }
     char16_t key = 0;
-    if (press && FPercentKey != 0 && xKeyCode == FPercentKey) {
-        // Taken as the "%" of the next card (its Shift was the keyboard's, not read here).
-        FPercentKey = 0;
+    if (press && FFirstKeyCode != 0 && xKeyCode == FFirstKeyCode) {
+        // Taken as the next card's first key, as it was read (a Shift before it was the
+        // keyboard's, not read here).
+        FFirstKeyCode = 0;
         CloseErrorBox();
-        key = u'%';
+        key = FFirstKey;
     } else {
         key = readerKeys->Key(xKeyCode - EvdevToX, press);
     }
@@ -360,19 +363,37 @@ void TForm2::DeviceSwipe(std::u16string_view swipe) {
     FDesk.DeviceSwipe(swipe);
 }
 
+void TForm2::DeviceSwipeLost() {
+    FDesk.DeviceSwipeLost();
+}
+
 void TForm2::AskForAttention() {
     // Nothing where the window is the active one.
     QApplication::alert(this);
 }
 
 void TForm2::ShowReaderConnected(bool connected) {
+    FReaderConnected = connected;
+    ShowReaderNote();
+}
+
+void TForm2::ShowReaderHeldElsewhere(bool held) {
+    FReaderHeldElsewhere = held;
+    ShowReaderNote();
+}
+
+void TForm2::ShowReaderNote() {
     if (FReaderNote == nullptr) {
         FReaderNote = new QLabel(ui->StatusBar1);
         FReaderNote->setObjectName(QStringLiteral("StatusBar1ReaderNote"));
         FReaderNote->setFont(QApplication::font());
         ui->StatusBar1->addPermanentWidget(FReaderNote);
     }
-    FReaderNote->setText(Str(connected ? ReaderConnectedText : ReaderNotConnectedText));
+    // Held elsewhere first: the other program gets the swipes, even where one of the
+    // reader's nodes is held here.
+    FReaderNote->setText(Str(FReaderHeldElsewhere ? ReaderHeldElsewhereText
+                             : FReaderConnected   ? ReaderConnectedText
+                                                  : ReaderNotConnectedText));
 }
 
 void TForm2::TypeIntoFocusedBox(char16_t character) {
@@ -422,7 +443,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const bool keyRelease = event->type() == QEvent::KeyRelease;
-    if (event->type() == QEvent::KeyPress && FErrorBoxOpen && PercentAtErrorBox(watched, event)) {
+    if (event->type() == QEvent::KeyPress && FErrorBoxOpen && SwipeKeyAtErrorBox(watched, event)) {
         return true;
     }
     if (event->type() == QEvent::KeyPress && FTypingPastErrorBox &&
@@ -511,23 +532,24 @@ void TForm2::ClearChecks() {
 void TForm2::ShowError(const std::u16string& text) {
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
     // Keys already read from the X server (a reader typing the next card at once) reach the
-    // window first: once the box is open the window would drop them. A "%" among them is the
-    // next card, which closes the box before it opens.
+    // window first: once the box is open the window would drop them. A swipe begun among them
+    // is the next card, which closes the box before it opens.
     const unsigned swipesBegun = FDesk.SwipesBegun();
     QCoreApplication::processEvents();
     if (FDesk.SwipesBegun() != swipesBegun) {
         return;
     }
     FErrorBoxOpen = true;
-    FPercentAtErrorBox = false;
+    FSwipeKeyAtErrorBox = 0;
     // The application's error report, as for any error of a handler.
     TApplication::ShowException(Str(text));
     FErrorBoxOpen = false;
     TakeKeyboardBack(box);
-    if (std::exchange(FPercentAtErrorBox, false) && box != nullptr) {
+    const char16_t swipeKey = std::exchange(FSwipeKeyAtErrorBox, char16_t(0));
+    if (swipeKey != 0 && box != nullptr) {
         // The next card's first key, as if typed into the box; its other keys follow.
         FTypingPastErrorBox = true;
-        TypeInto(box, u'%');
+        TypeInto(box, swipeKey);
     }
 }
 
@@ -558,15 +580,15 @@ bool TForm2::TypedPastErrorBox(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool TForm2::PercentAtErrorBox(QObject* watched, QEvent* event) {
+bool TForm2::SwipeKeyAtErrorBox(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     auto* widget = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (box == nullptr || widget == nullptr || widget->window() != box || key->text().size() != 1 ||
-        !desk::TSwipeCapture::ClosesErrorBox(key->text().front().unicode())) {
+        !FDesk.ClosesErrorBox(key->text().front().unicode())) {
         return false;
     }
-    FPercentAtErrorBox = true;
+    FSwipeKeyAtErrorBox = key->text().front().unicode();
     CloseErrorBox();
     return true;
 }

@@ -112,7 +112,7 @@ public:
     // Whether a raw X key belongs to the capture: a reader's key or a Shift key, pressed
     // without Control, Alt or Super while one of the window's edit boxes has the focus. Asked
     // as each key is read from the X server, before any of them is delivered: taking the next
-    // card's "%" at the error box takes the rest of that card at once.
+    // card's first key at the error box takes the rest of that card at once.
     bool TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xState);
     // Where the raw keys the window takes are to be sent: the capture's own receiver, which
     // stays the same whatever has the focus when they arrive.
@@ -133,11 +133,18 @@ public:
     // typed into the window is. The window does not take the focus from the program in
     // front (the clerk pastes there); it asks for attention where it is not the active one.
     void DeviceSwipe(std::u16string_view swipe);
-    // The status bar says whether the reader's device is connected (shown from the first call).
+    // A swipe from the card reader's own device that lost keys on its way: told as a swipe
+    // not read, and never joined to the next.
+    void DeviceSwipeLost();
+    // The status bar says whether the reader's device is connected, or held by another
+    // program (shown from the first call of either).
     void ShowReaderConnected(bool connected);
+    void ShowReaderHeldElsewhere(bool held);
     QLabel* StatusBar1ReaderNote() const { return FReaderNote; }
     static constexpr const char16_t* ReaderConnectedText = u"Card reader connected";
     static constexpr const char16_t* ReaderNotConnectedText = u"Card reader not connected";
+    static constexpr const char16_t* ReaderHeldElsewhereText =
+        u"Card reader held by another program";
 
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
@@ -175,10 +182,12 @@ private:
     void FormCreate();
     // Key is set to 0 to swallow the character.
     void FormKeyPress(QObject* Sender, char16_t& Key);
-    // A "%" typed at the error box (watched, event: a key press) closes it: true.
-    bool PercentAtErrorBox(QObject* watched, QEvent* event);
+    // The next swipe's first key typed at the error box (watched, event: a key press) closes
+    // it (desk::TFrontDesk::ClosesErrorBox): true.
+    bool SwipeKeyAtErrorBox(QObject* watched, QEvent* event);
     void CloseErrorBox();
-    // A key typed at the error box after the "%" that closed it: true when it was the window's.
+    // A key typed at the error box after the swipe's key that closed it: true when it was the
+    // window's.
     bool TypedPastErrorBox(QObject* watched, QEvent* event);
     // A character as typed into the window's box: captured, and shown unless swallowed.
     void TypeInto(QLineEdit* box, char16_t key);
@@ -204,17 +213,22 @@ private:
     void PlaceCheckLabels();
     void SetUpAnchors();
     void ShowLayoutWarning(const QString& text, int hideMs);
+    // The reader's state in the status bar, as last told.
+    void ShowReaderNote();
 
     std::unique_ptr<Ui::TForm2> ui;
     platform::KeyboardLayout& FKeyboardLayout;
     std::unique_ptr<TRawKeyReceiver> FRawKeyReceiver;
-    // The error box of a swipe is open; a "%" typed at it closed it.
+    // The error box of a swipe is open; the next swipe's first key typed at it, which closed
+    // it (0: none).
     bool FErrorBoxOpen = false;
-    bool FPercentAtErrorBox = false;
-    // Raw keys: the next card's "%" was read at the error box; its keys up to its Enter are
-    // the capture's. FPercentKey: the X key code of that "%", until its press is delivered.
+    char16_t FSwipeKeyAtErrorBox = 0;
+    // Raw keys: the next card's first key was read at the error box; its keys up to its Enter
+    // are the capture's. FFirstKeyCode: the X key code of that first key, until its press is
+    // delivered; FFirstKey: the character it was read as.
     bool FReadAfterErrorBox = false;
-    uint32_t FPercentKey = 0;
+    uint32_t FFirstKeyCode = 0;
+    char16_t FFirstKey = 0;
     // Typed keys that reached the closed error box are the next card's, up to its Enter.
     bool FTypingPastErrorBox = false;
     std::array<QLineEdit*, desk::BoxCount> FBoxes{};
@@ -225,6 +239,8 @@ private:
     QLabel* FCopiedNote = nullptr;
     QLabel* FSwipeNote = nullptr;
     QLabel* FReaderNote = nullptr;
+    bool FReaderConnected = false;
+    bool FReaderHeldElsewhere = false;
     QTimer* FCopiedNoteTimer = nullptr;
     desk::TFrontDesk FDesk{*this};
 };

@@ -13,13 +13,11 @@
 #include "app/platform/InputMethodKeyboardLayout.h"
 #include "app/platform/X11KeyboardLayout.h"
 #include "cardreader/Date.h"
-#include "readerdevice/ReaderDeviceName.h"
 #include "regional/LocaleDateSeparator.h"
 
 #include <cstdio>
 #include <future>
 #include <memory>
-#include <optional>
 
 using namespace tolvik;
 
@@ -36,8 +34,8 @@ std::unique_ptr<platform::KeyboardLayout> CreateKeyboardLayout() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (app::AsksForHelpOrVersion(argc, argv)) {
-        app::ShowHelpOrVersion(argc, argv);
+    if (app::EndsAtTheCommandLine(argc, argv)) {
+        app::EndAtTheCommandLine(argc, argv);
     }
     app::AskForX11OnWayland(argc, argv);
     app::TApplication application(argc, argv);
@@ -72,19 +70,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
         }
         std::unique_ptr<app::TReaderDeviceCapture> readerDevice;
-        if (!commandLine.ReaderDevice.isEmpty()) {
-            const std::optional<readerdevice::ReaderDeviceName> name =
-                readerdevice::ParseReaderDeviceName(commandLine.ReaderDevice.toStdString());
+        if (commandLine.ReaderDevice) {
             QString message;
-            if (!name) {
-                message = QStringLiteral("--reader: '%1' is not a device: an event node "
-                                         "/dev/input/eventN, a link in /dev/input/by-id/, or "
-                                         "VVVV:PPPP (ignored)")
-                              .arg(commandLine.ReaderDevice);
-            } else {
-                readerDevice = app::TReaderDeviceCapture::Start(
-                    form2, std::make_unique<app::TEvdevReaderSource>(*name), message);
-            }
+            readerDevice = app::TReaderDeviceCapture::Start(
+                form2, std::make_unique<app::TEvdevReaderSource>(*commandLine.ReaderDevice),
+                message);
             if (!readerDevice) {
                 std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
             }

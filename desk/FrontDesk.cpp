@@ -180,7 +180,6 @@ std::u16string TFrontDesk::RestingNote() const {
 bool TFrontDesk::ShowCaptureStep(const TCaptureStep& step) {
     if (step.ClearFields) {
         ClearFields();
-        ++FSwipesBegun;
     }
     if (step.Decoded) {
         TolvikMagneticStripeReader1ReadCardSuccess(FCapture.TolvikMagneticStripeReader1(),

@@ -90,9 +90,17 @@ public:
     // shown in place of the idle note from now on.
     void SetRestingNote(std::u16string note);
 
-    // How many swipes have begun (each "%" seen): a window that waits in a dialog tells by it
-    // whether the next card began meanwhile.
-    unsigned SwipesBegun() const { return FSwipesBegun; }
+    // How many swipes have begun (TSwipeCapture::SwipesBegun): a window that waits in a dialog
+    // tells by it whether the next card began meanwhile.
+    unsigned SwipesBegun() const { return FCapture.SwipesBegun(); }
+
+    // While the error box of an impossible card is open: whether a key typed at it is the next
+    // swipe's first key, whichever track the card begins with (TSwipeCapture::StartsSwipe; a
+    // reader types the next card at once). Such a key closes the box and goes on to the
+    // capture as typed into the box that had the focus (FormKeyPress): the card is read whole,
+    // shown or told not read as any swipe. Every other key is the box's own (Enter or Space
+    // closes it).
+    bool ClosesErrorBox(char16_t key) const { return FCapture.StartsSwipe(key); }
 
     // The input language changed (each notification counts, changed or not): the indicator,
     // and the warning for Thai; a Shift held under the old layout is no longer the reader's.
@@ -155,7 +163,6 @@ private:
     std::optional<TReaderKeys> FReaderKeys;
     const TReaderKeyTable* FUsLayout = nullptr;
     bool FAnyLayout = false;
-    unsigned FSwipesBegun = 0;
     TNote FNote = TNote::Idle;
     std::u16string FSwipeNote; // the capture's note shown
     std::u16string FRestingNote;

@@ -40,23 +40,19 @@ TLicenseCopy MakeLicenseCopy(const TLicenseView& view) {
     copy.Html = "<html><head><meta charset=\"utf-8\"></head><body>";
     copy.Html += FragmentStart;
     copy.Html += "<table><tr>";
+    std::u16string guarded;
     for (std::size_t i = 0; i < BoxCount; ++i) {
         if (i != 0) {
             copy.Text += u'\t';
         }
-        // Judged on the box's own text, so that the row and the table mark the same cells.
-        const bool guarded = FormulaGuarded(view.Boxes[i]);
-        if (guarded) {
-            copy.Text += FormulaGuard;
-        }
-        for (const char16_t c : view.Boxes[i]) {
+        // Guarded on the box's own text, so that the row and the table mark the same cells.
+        guarded.clear();
+        AppendFormulaGuarded(guarded, view.Boxes[i]);
+        for (const char16_t c : guarded) {
             copy.Text += c == u'\t' || c == u'\r' || c == u'\n' ? u' ' : c;
         }
         copy.Html += "<td style=\"mso-number-format:'\\@'\" sdnum=\"1033;0;@\">";
-        if (guarded) {
-            copy.Html += char(FormulaGuard);
-        }
-        AppendEscaped(copy.Html, view.Boxes[i]);
+        AppendEscaped(copy.Html, guarded);
         copy.Html += "</td>";
     }
     copy.Html += "</tr></table>";

@@ -9,8 +9,10 @@ namespace tolvik::desk {
 // What Copy hands on to the desk's own records for the licence shown, besides its JSON: the
 // eight box texts as one spreadsheet row, and the same row as an HTML table whose cells are
 // marked as text, so that spreadsheets keep the numbers digit for digit (no 1.23457E+12, no
-// leading zero dropped). A text that a spreadsheet would take for a formula (see
-// FormulaGuarded) starts with an apostrophe in both, which keeps it text in every program.
+// leading zero dropped). Where a part of a text could start a formula in a spreadsheet that
+// splits on ",", ";" or Tab (the text's start, or what follows such a separator or a line
+// end in it), an apostrophe goes before it in both (see FormulaGuardBefore), which keeps it
+// text in every program.
 struct TLicenseCopy {
     // The box texts in the boxes' order, joined by Tab, one line without a line end. A Tab,
     // CR or LF inside a text becomes a space: a row is never split.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvik::desk {
 
@@ -79,5 +80,34 @@ inline constexpr std::string_view ReaderDescription =
 
 // The option's help with the program's own words for where a reader's keys come from.
 std::string ReaderOptionHelp(const TReaderOption& option, std::string_view readerKeysFrom);
+
+// The card reader's device as the arguments name it, --reader VALUE or --reader=VALUE, read
+// as both programs read their options: "--" ends them, and the argument after "--reader" is
+// its value even where it looks like an option.
+struct TReaderDeviceArgument {
+    std::u16string Value; // as given; empty without --reader, or when it is wrong
+    // What is wrong, naming the option: no value, a value that names no device (an empty one
+    // too), or --reader given twice (no device silently overrides another). Empty when
+    // nothing is; the program then shows it with the usage and ends with 2, rather than run
+    // without the reader asked for.
+    std::u16string Error;
+};
+
+// Every value of the option NAME among the arguments (program name first), --NAME VALUE or
+// --NAME=VALUE, read as both programs read their options: "--" ends them, and the argument
+// after "--NAME" is its value even where it looks like an option. Error: the option stands
+// last without its value ("Missing value after '--NAME'.").
+struct TOptionValues {
+    std::vector<std::u16string> Values;
+    std::u16string Error;
+};
+TOptionValues FindOptionValues(const std::vector<std::u16string>& arguments,
+                               std::u16string_view name);
+
+// The device among the arguments (program name first). platform: the program's own, Linux
+// or Windows, whose words say what a device is there; isDevice: whether a value names one.
+TReaderDeviceArgument FindReaderDeviceArgument(const std::vector<std::u16string>& arguments,
+                                               TReaderPlatforms platform,
+                                               bool (*isDevice)(std::u16string_view value));
 
 } // namespace tolvik::desk

@@ -3,6 +3,7 @@
 #include "cardreader/SwipeResult.h"
 #include "desk/LayoutGate.h"
 
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -58,6 +59,10 @@ void TSwipeCapture::Collect(char16_t key, bool typed, TCaptureStep& step) {
     }
     if (FRawTextFromCard.empty()) {
         FNote = {}; // the next swipe begins
+        // A "%" always: it emptied the buffer above.
+        if (key == u'%' || StartsSwipe(key)) {
+            ++FSwipesBegun;
+        }
     }
     if (FTooLong || FRawTextFromCard.size() >= MaxSwipeLength) {
         // Neither collected nor typed: the box stops growing with it.
@@ -70,6 +75,17 @@ void TSwipeCapture::Collect(char16_t key, bool typed, TCaptureStep& step) {
     if (typed) {
         FTyped.push_back(key);
     }
+}
+
+bool TSwipeCapture::StartsSwipe(char16_t key) const {
+    for (const TFormatTrack* track :
+         {&FReader.FormatTrack1(), &FReader.FormatTrack2(), &FReader.FormatTrack3()}) {
+        const std::u16string& start = track->StartSentinel();
+        if (!start.empty() && start.front() == key) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TCaptureStep TSwipeCapture::LostSwipe() {

@@ -82,11 +82,14 @@ public:
     // otherwise.
     std::u16string_view Note() const { return FNote; }
 
-    // While the error box of an impossible card is open: a "%" is the next card's first key
-    // (a reader types the next card at once), so it closes the box and is handed to the
-    // window's capture (FormKeyPress), which then reads that card whole. Every other key is
-    // the box's own (Enter or Space closes it).
-    static bool ClosesErrorBox(char16_t key) { return key == u'%'; }
+    // Whether a key is a swipe's first key: the start of one of the reader's tracks, "%" of
+    // track 1, or, for a card whose first tracks are blank, ";" of track 2 or "+" of track 3.
+    bool StartsSwipe(char16_t key) const;
+
+    // How many swipes have begun: each "%", and each other track's start typed while nothing
+    // was collected (a card without track 1). A window that waits in a dialog tells by it
+    // whether the next card began meanwhile.
+    unsigned SwipesBegun() const { return FSwipesBegun; }
 
 private:
     // The steps after the gate: "%" starts a new swipe, the character is collected, Enter
@@ -101,6 +104,7 @@ private:
     bool FTooLong = false;     // the swipe went past MaxSwipeLength
     std::u16string_view FNote; // IncompleteNote, TooLongNote or empty
     bool FLicenseShown = false;
+    unsigned FSwipesBegun = 0;
 };
 
 } // namespace tolvik::desk

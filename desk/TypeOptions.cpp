@@ -1,6 +1,7 @@
 #include "desk/TypeOptions.h"
 
 #include "cardreader/TextEncoding.h"
+#include "desk/ReaderOptions.h"
 
 namespace tolvik::desk {
 
@@ -42,6 +43,27 @@ TTypeOptionsParse ParseTypeOptions(const std::optional<std::u16string>& typeTemp
     options.Template = std::move(*read.Template);
     parse.Options = std::move(options);
     return parse;
+}
+
+TTypeOptionsParse FindTypeOptions(const std::vector<std::u16string>& arguments, bool reader) {
+    std::optional<std::u16string> given[2];
+    const std::u16string_view names[2] = {u"type", u"type-delay"};
+    for (int i = 0; i < 2; ++i) {
+        const TOptionValues values = FindOptionValues(arguments, names[i]);
+        TTypeOptionsParse wrong;
+        if (values.Values.size() > 1) {
+            wrong.Error = "Option '--" + ToUtf8(names[i]) + "' given more than once.";
+        } else if (!values.Error.empty()) {
+            wrong.Error = ToUtf8(values.Error);
+        }
+        if (!wrong.Error.empty()) {
+            return wrong;
+        }
+        if (!values.Values.empty()) {
+            given[i] = values.Values.front();
+        }
+    }
+    return ParseTypeOptions(given[0], given[1], reader);
 }
 
 } // namespace tolvik::desk

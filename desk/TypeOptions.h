@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvik::desk {
 
@@ -26,5 +27,9 @@ struct TTypeOptionsParse {
 // which there is no other program to type into (the window itself is in front).
 TTypeOptionsParse ParseTypeOptions(const std::optional<std::u16string>& typeTemplate,
                                    const std::optional<std::u16string>& delay, bool reader);
+
+// The two options among the arguments (program name first), found as --reader is: each
+// once, with its value; then read as ParseTypeOptions reads them.
+TTypeOptionsParse FindTypeOptions(const std::vector<std::u16string>& arguments, bool reader);
 
 } // namespace tolvik::desk

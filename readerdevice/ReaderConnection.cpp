@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace tolvik::readerdevice {
 
@@ -12,7 +13,13 @@ namespace {
 // udev sets a new node's access shortly after it appears: so long is a node that may not be
 // opened tried again.
 constexpr auto PermissionWait = std::chrono::seconds(5);
-constexpr int RetryMs = 100;
+constexpr auto PermissionRetry = std::chrono::milliseconds(100);
+// A reader held by another program is taken as soon as that one lets go, within so long.
+constexpr auto BusyRetry = std::chrono::seconds(1);
+
+// What the user is told of a swipe that lost keys: the system dropped them, or they reached
+// another program, or the reader went away half-way.
+constexpr const char* LostMessage = "a swipe lost keys: swipe again";
 
 bool IsAccessError(int error) {
     return error == EACCES || error == EPERM;
@@ -31,6 +38,13 @@ ReaderConnection::~ReaderConnection() = default;
 void ReaderConnection::Tell(const std::string& message) const {
     if (FEvents.message) {
         FEvents.message(FName.text + ": " + message);
+    }
+}
+
+void ReaderConnection::TellLost() const {
+    Tell(LostMessage);
+    if (FEvents.lost) {
+        FEvents.lost();
     }
 }
 
@@ -94,6 +108,7 @@ ReaderConnection::StartStatus ReaderConnection::Look(bool starting, std::string&
     if (status == StartStatus::Missing) {
         problem = FName.text + ": " + std::strerror(ENOENT);
     }
+    std::string busy; // at start: the first node another program holds
     for (const std::string& node : nodes) {
         if (FOpen.contains(node)) {
             continue;
@@ -103,7 +118,24 @@ ReaderConnection::StartStatus ReaderConnection::Look(bool starting, std::string&
         if (device) {
             const EventDevice::GrabStatus grab = device->TryGrab();
             if (grab == EventDevice::GrabStatus::Failed) {
-                const std::string why = node + " cannot be held: " + std::strerror(errno);
+                const int grabError = errno;
+                const std::string why = node + " cannot be held: " + std::strerror(grabError);
+                if (grabError == EBUSY) {
+                    // Closed for now, and tried again until the other program lets go.
+                    Pending& pending = FPending[node];
+                    if (!std::exchange(pending.busy, true)) {
+                        pending.told = false;
+                    }
+                    pending.retry = Clock::now() + BusyRetry;
+                    // At start the caller tells it.
+                    if (starting && busy.empty()) {
+                        busy = FName.text + ": " + why;
+                    }
+                    if (!std::exchange(pending.told, true) && !starting) {
+                        Tell(why + "; trying again every second");
+                    }
+                    continue;
+                }
                 if (starting) {
                     problem = FName.text + ": " + why;
                     return StartStatus::Failed;
@@ -128,13 +160,21 @@ ReaderConnection::StartStatus ReaderConnection::Look(bool starting, std::string&
             problem = FName.text + ": " + node + ": " + std::strerror(error);
             return IsAccessError(error) ? StartStatus::NoAccess : StartStatus::Failed;
         }
-        auto [pending, added] = FPending.try_emplace(node, Pending{Clock::now() + PermissionWait});
-        if (!IsAccessError(error) || (Clock::now() >= pending->second.until)) {
-            if (!pending->second.reported) {
-                pending->second.reported = true;
-                Tell(node + " cannot be opened: " + std::strerror(error));
-            }
+        auto [pending, added] =
+            FPending.try_emplace(node, Pending{.until = Clock::now() + PermissionWait});
+        if (std::exchange(pending->second.busy, false)) {
+            pending->second = Pending{.until = Clock::now() + PermissionWait};
         }
+        pending->second.retry.reset();
+        if (IsAccessError(error) && Clock::now() < pending->second.until) {
+            pending->second.retry = Clock::now() + PermissionRetry;
+        } else if (!std::exchange(pending->second.told, true)) {
+            Tell(node + " cannot be opened: " + std::strerror(error));
+        }
+    }
+    if (!busy.empty()) {
+        problem = busy;
+        return StartStatus::Busy;
     }
     if (FOpen.empty() && status == StartStatus::Connected) {
         status = StartStatus::Waiting;
@@ -153,44 +193,70 @@ std::vector<pollfd> ReaderConnection::PollDescriptors() const {
     return descriptors;
 }
 
+bool ReaderConnection::HeldElsewhere() const {
+    return std::any_of(FPending.begin(), FPending.end(),
+                       [](const auto& pending) { return pending.second.busy; });
+}
+
 int ReaderConnection::TimeoutMs() const {
-    const bool retrying = std::any_of(FPending.begin(), FPending.end(),
-                                      [](const auto& pending) { return !pending.second.reported; });
-    return retrying ? RetryMs : -1;
+    std::optional<Clock::time_point> first;
+    for (const auto& [node, pending] : FPending) {
+        if (pending.retry && (!first || *pending.retry < *first)) {
+            first = pending.retry;
+        }
+    }
+    if (!first) {
+        return -1;
+    }
+    // Rounded up: woken before the time, Dispatch would find nothing due.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*first - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+}
+
+bool ReaderConnection::RetryDue() const {
+    const Clock::time_point now = Clock::now();
+    return std::any_of(FPending.begin(), FPending.end(), [now](const auto& pending) {
+        return pending.second.retry && *pending.second.retry <= now;
+    });
 }
 
 bool ReaderConnection::ReadDevice(OpenDevice& open) {
-    const EventDevice::ReadStatus status =
-        open.device->Read([this, &open](unsigned code, int value, bool resync) {
-            if (resync) {
-                open.keys.Resync(code, value);
-                return;
+    EventDevice::KeyEvents events;
+    events.key = [this, &open](unsigned code, int value, bool held) {
+        switch (open.keys.Key(code, value, held)) {
+        case ReaderKeySwipes::Outcome::None:
+            break;
+        case ReaderKeySwipes::Outcome::Swipe:
+            if (FEvents.swipe) {
+                FEvents.swipe(open.keys.Swipe());
             }
-            switch (open.keys.Key(code, value)) {
-            case ReaderKeySwipes::Outcome::None:
-                break;
-            case ReaderKeySwipes::Outcome::Swipe:
-                if (FEvents.swipe) {
-                    FEvents.swipe(open.keys.Swipe());
-                }
-                break;
-            case ReaderKeySwipes::Outcome::LostKeys:
-                Tell("a swipe lost keys (the system dropped its events) and is not read");
-                break;
-            }
-        });
+            break;
+        case ReaderKeySwipes::Outcome::Lost:
+            TellLost();
+            break;
+        }
+    };
+    events.lost = [&open] { open.keys.Dropped(); };
+    events.resync = [&open](unsigned code, bool down) { open.keys.Resync(code, down); };
+    const EventDevice::ReadStatus status = open.device->Read(events);
     if (status == EventDevice::ReadStatus::Drained) {
         return true;
+    }
+    const int error = errno;
+    // What was typed of the line is gone with the device; the next opening starts anew.
+    if (open.keys.CutShort()) {
+        TellLost();
     }
     Tell(open.device->Node() +
          (status == EventDevice::ReadStatus::Gone
               ? std::string(" unplugged; waiting for it")
-              : " cannot be read: " + std::string(std::strerror(errno)) + "; waiting for it"));
+              : " cannot be read: " + std::string(std::strerror(error)) + "; waiting for it"));
     return false;
 }
 
 void ReaderConnection::Dispatch() {
     const bool was = Connected();
+    const bool wasHeld = HeldElsewhere();
     bool look = false;
     for (auto it = FOpen.begin(); it != FOpen.end();) {
         if (ReadDevice(it->second)) {
@@ -203,7 +269,7 @@ void ReaderConnection::Dispatch() {
     if (FWatch && FWatch->TakeChanges()) {
         look = true;
     }
-    if (TimeoutMs() >= 0) {
+    if (RetryDue()) {
         look = true;
     }
     if (look) {
@@ -211,6 +277,9 @@ void ReaderConnection::Dispatch() {
         Look(false, unused);
     }
     TellConnection(was);
+    if (wasHeld != HeldElsewhere() && FEvents.heldElsewhere) {
+        FEvents.heldElsewhere(HeldElsewhere());
+    }
 }
 
 } // namespace tolvik::readerdevice

@@ -24,6 +24,11 @@ struct ReaderEvents {
     std::function<void(std::u16string_view swipe)> swipe; // at the reader's Enter
     std::function<void(const std::string& message)> message;
     std::function<void(bool connected)> connection; // when it changes
+    // A swipe that lost keys on its way, told once (as a message too): not read, and never
+    // joined to another.
+    std::function<void()> lost;
+    // When it changes: whether another program holds the reader (it is tried every second).
+    std::function<void(bool held)> heldElsewhere;
 };
 
 // The card reader the user named, read from its own device(s) and held exclusively: every
@@ -43,6 +48,7 @@ public:
         Waiting,  // not there (yet): it is opened when it is plugged in
         Missing,  // a bare event node that is not there: nothing to wait for
         NoAccess, // there, but this user may not open it
+        Busy,     // there, but another program holds it: tried again every second
         Failed,   // there, but it cannot be opened or held
     };
     // Looks for the device and opens what is there. problem says what went wrong.
@@ -55,6 +61,8 @@ public:
     void Dispatch();
 
     bool Connected() const { return !FOpen.empty(); }
+    // Another program holds the reader (one of its nodes, at least).
+    bool HeldElsewhere() const;
 
 private:
     struct OpenDevice {
@@ -62,8 +70,10 @@ private:
         ReaderKeySwipes keys;
     };
     struct Pending {
-        Clock::time_point until;
-        bool reported = false;
+        Clock::time_point until; // a node this user may not open (yet) is tried until then
+        std::optional<Clock::time_point> retry{}; // when it is tried again; none: when told to
+        bool told = false;                        // its problem was told
+        bool busy = false;                        // another program holds it
     };
 
     // The event nodes that are the reader now, as the name says.
@@ -73,7 +83,11 @@ private:
     StartStatus Look(bool starting, std::string& problem);
     // Reads one open device; false when it went away.
     bool ReadDevice(OpenDevice& open);
+    // Whether a node waiting is to be tried again now.
+    bool RetryDue() const;
     void Tell(const std::string& message) const;
+    // A swipe that lost keys, told as a message and as the event.
+    void TellLost() const;
     // Tells the connection when it is not what it was.
     void TellConnection(bool was);
 

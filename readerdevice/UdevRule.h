@@ -25,15 +25,26 @@ bool IsValidGroupName(std::string_view name);
 // ("uaccess", given through a login session), or with a group by its members.
 std::string UdevRuleLine(UsbId id, const std::optional<std::string>& group);
 
+// The comment written on the line above each rule line, "# Written by tolvik-decode
+// --allow-reader 0c2e:0b61", so that whoever reads the file knows whose the line is.
+std::string UdevRuleMarker(UsbId id);
+
 enum class UdevRuleChange {
     Added,     // no line for the id before
     Replaced,  // the id's line granted otherwise
     Unchanged, // the very line was there
 };
 
-// Writes the rule into folder's 70-tolvik-reader.rules, one line for the id: a line of the
-// same id is replaced, lines of other ids are kept. The file is replaced whole (a new file
-// renamed over it), so udev never reads half of it. Throws UdevRuleError.
+// Writes the rule into folder's 70-tolvik-reader.rules, one line for the id, its marker
+// above it. The id's line this program wrote (exactly as UdevRuleLine makes it, for any group
+// or none; earlier versions wrote no marker) is replaced, with its marker. A rule naming the
+// id that this program did not write (NamesUsbId: an administrator's own, with RUN+= or any
+// other keys, or a line of ours edited) is never touched: UdevRuleError names its line, and
+// nothing is written. Every other line is kept byte for byte.
+//
+// The file is replaced whole (a new file renamed over it), so udev never reads half of it; a
+// rules file that is a symbolic link (the rename would replace the link and leave the file it
+// names as it was) or no regular file is refused. Throws UdevRuleError.
 UdevRuleChange AddUdevRule(const std::string& folder, UsbId id,
                            const std::optional<std::string>& group);
 

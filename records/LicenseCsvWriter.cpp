@@ -58,8 +58,12 @@ void LicenseCsvWriter::AppendRow(std::string& out, const LicenseCsvRow& row) {
 }
 
 void LicenseCsvWriter::AppendField(std::string& out, std::u16string_view text) {
-    // Judged on the text as decoded, so that a terminal and a file mark the same cells.
-    const bool guarded = FormulaGuarded(text);
+    // Guarded on the text as decoded, so that a terminal and a file mark the same cells.
+    if (FormulaGuarded(text)) {
+        FGuarded.clear();
+        AppendFormulaGuarded(FGuarded, text);
+        text = FGuarded;
+    }
     if (FForm == ControlForm::Visible && HasControlCharacters(text)) {
         FVisible.clear();
         AppendVisibleControls(FVisible, text);
@@ -68,9 +72,6 @@ void LicenseCsvWriter::AppendField(std::string& out, std::u16string_view text) {
     const bool quoted = NeedsQuotes(text);
     if (quoted) {
         out += '"';
-    }
-    if (guarded) {
-        out += char(FormulaGuard);
     }
     AppendCsvUtf8(out, text, quoted);
     if (quoted) {

@@ -20,12 +20,13 @@ struct LicenseCsvRow {
 
 // Writes decoded licences as CSV (RFC 4180) in UTF-8: a header row, then a row per licence,
 // each ended by CR LF. A field is quoted when it holds a comma, a double quote, CR or LF,
-// its double quotes doubled. A field that a spreadsheet would take for a formula (see
-// FormulaGuarded) starts with an apostrophe, inside the quotes where it is quoted. Any other
-// field is written as it is. Half of a surrogate pair, which UTF-8 cannot hold, becomes
-// U+FFFD. In the visible form (for a terminal) control characters are shown as
-// VisibleControls shows them, so that CR and LF no longer need quotes. Standard C++ only, so
-// that any front end can write the same file.
+// its double quotes doubled. Where a part of a field could start a formula in a spreadsheet
+// that splits on ",", ";" or Tab (the field's start, or what follows such a separator or a
+// line end in it), an apostrophe goes before it (see FormulaGuardBefore), inside the quotes
+// where the field is quoted. Any other field is written as it is. Half of a surrogate pair,
+// which UTF-8 cannot hold, becomes U+FFFD. In the visible form (for a terminal) control
+// characters are shown as VisibleControls shows them, so that CR and LF no longer need
+// quotes. Standard C++ only, so that any front end can write the same file.
 class LicenseCsvWriter {
 public:
     // The UTF-8 byte order mark, which Excel looks for to read a CSV file as UTF-8.
@@ -42,6 +43,7 @@ private:
 
     bool FWithChecks;
     ControlForm FForm;
+    std::u16string FGuarded; // a field with its formula guards, its storage kept
     std::u16string FVisible; // a field in the visible form, its storage kept
 };
 

@@ -1,5 +1,7 @@
 #include "records/VisibleControls.h"
 
+#include "cardreader/TextEncoding.h"
+
 namespace tolvik {
 
 namespace {
@@ -33,6 +35,17 @@ void AppendVisibleControls(std::u16string& out, std::u16string_view text) {
         out += u'^';
         out += static_cast<char16_t>(c ^ 0x40);
     }
+}
+
+std::string VisibleControlsUtf8(std::string_view utf8) {
+    std::u16string text;
+    AssignUtf16(text, utf8);
+    if (HasControlCharacters(text)) {
+        std::u16string visible;
+        AppendVisibleControls(visible, text);
+        text.swap(visible);
+    }
+    return ToUtf8(text);
 }
 
 } // namespace tolvik

@@ -22,4 +22,8 @@ bool HasControlCharacters(std::u16string_view text);
 // Appends text to out with its control characters in the visible form above.
 void AppendVisibleControls(std::u16string& out, std::u16string_view text);
 
+// A UTF-8 text from outside (a message's file name, a device's name) in the visible form,
+// in UTF-8; bytes that are no UTF-8 become U+FFFD, as the decoder reads its input.
+std::string VisibleControlsUtf8(std::string_view utf8);
+
 } // namespace tolvik

@@ -70,7 +70,7 @@ std::string Columns(const std::string& names, std::size_t nameWidth,
 } // namespace
 
 CommandLineParser::CommandLineParser(std::vector<CommandLineOption> options)
-    : FOptions(std::move(options)), FValues(FOptions.size()), FSet(FOptions.size(), false) {}
+    : FOptions(std::move(options)), FValues(FOptions.size()), FCount(FOptions.size(), 0) {}
 
 int CommandLineParser::Find(std::string_view name) const {
     for (std::size_t i = 0; i < FOptions.size(); ++i) {
@@ -88,7 +88,11 @@ bool CommandLineParser::Found(const std::string& name) {
         FUnknown.push_back(name);
         return false;
     }
-    FSet[std::size_t(option)] = true;
+    // Its value is still taken, so that what follows is read as it would be.
+    if (++FCount[std::size_t(option)] > 1 && FOptions[std::size_t(option)].once && FError.empty()) {
+        FError = "Option '" + std::string(name.size() == 1 ? "-" : "--") + name +
+                 "' given more than once.";
+    }
     return true;
 }
 
@@ -182,12 +186,12 @@ bool CommandLineParser::Parse(const std::vector<std::string>& arguments) {
         }
         FError += ".";
     }
-    return !error;
+    return !error && FError.empty();
 }
 
 bool CommandLineParser::IsSet(std::string_view name) const {
     const int option = Find(name);
-    return option >= 0 && FSet[std::size_t(option)];
+    return option >= 0 && FCount[std::size_t(option)] > 0;
 }
 
 std::string CommandLineParser::Value(std::string_view name) const {

@@ -13,6 +13,7 @@ struct CommandLineOption {
     std::string valueName;
     std::string description;
     bool hidden = false; // taken, but not listed in the help
+    bool once = false;   // given twice, a usage error: no value silently overrides another
 };
 
 // A command line read against a table of options, by the rules of the decoder's command
@@ -46,7 +47,8 @@ public:
 private:
     // The index of the option of that name, -1 for none.
     int Find(std::string_view name) const;
-    // Counts the option found under name; false for an unknown one.
+    // Counts the option found under name (a second one of an option given once sets the
+    // error); false for an unknown one.
     bool Found(const std::string& name);
     // Takes the value of the option of that name, from after '=' in argument or from the next
     // argument; false with the error set when there is none, or one where none belongs.
@@ -56,7 +58,7 @@ private:
 
     std::vector<CommandLineOption> FOptions;
     std::vector<std::vector<std::string>> FValues; // by option
-    std::vector<bool> FSet;                        // by option
+    std::vector<int> FCount;                       // by option: how often it was given
     std::vector<std::string> FUnknown;
     std::vector<std::string> FPositional;
     std::string FError;

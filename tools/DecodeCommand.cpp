@@ -293,9 +293,11 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          "",
          "Write CSV (RFC 4180, UTF-8, CR LF): a header row, then a row per decoded licence; "
          "report swipes that do not decode on standard error. Import it into a spreadsheet "
-         "with every column as text, or long numbers lose their leading zeros. A field "
-         "beginning with = + - @, Tab or CR, which a spreadsheet would take for a formula, "
-         "starts with an apostrophe ('=1+2 JOHN DOE)."},
+         "with every column as text, or long numbers lose their leading zeros. Where a field "
+         "begins with = + - @, Tab or CR, or one of them follows a comma, semicolon, Tab, CR "
+         "or LF in it (past spaces and double quotes), which a spreadsheet splitting on , ; "
+         "or Tab would take for a formula, an apostrophe goes before it ('=1+2 JOHN DOE, "
+         ";'=1 JOHN DOE)."},
         {{"bom"},
          "",
          "Start the CSV with the UTF-8 byte order mark, which Excel needs to read Thai when "
@@ -326,22 +328,27 @@ std::vector<CommandLineOption> DecodeCommandOptions() {
          "program. DEVICE: an event node (/dev/input/event5), a link in /dev/input/by-id/, or "
          "the USB id VVVV:PPPP (every keyboard device of it). An unplugged reader is waited "
          "for. Ends at SIGTERM or SIGINT (Ctrl+C) with the exit status of the swipes read.",
-         !TOLVIK_DECODE_READER_DEVICE},
+         !TOLVIK_DECODE_READER_DEVICE,
+         true},
         {{"list-readers"},
          "",
          "List the keyboard-like devices, one a line, fields separated by a Tab: event node, "
-         "USB id, by-id link or -, readable or no access, name.",
+         "USB id, by-id link or -, readable or no access, name. Written to a file or a pipe, "
+         "a name's or link's control characters, bytes that are no UTF-8 and backslashes are "
+         "\\xHH (one a byte: ESC is \\x1b, \\ is \\x5c); on a terminal control characters "
+         "show as ^[ and M-^[.",
          !TOLVIK_DECODE_READER_DEVICE},
         {{"allow-reader"},
          "VVVV:PPPP",
          "As root: let the user at the seat read the reader of this USB id alone, by a udev "
          "rule in /etc/udev/rules.d/70-tolvik-reader.rules. Name no device that is also "
          "someone's keyboard: while it is read, its keys reach no other program.",
-         !TOLVIK_DECODE_READER_DEVICE},
+         !TOLVIK_DECODE_READER_DEVICE,
+         true},
         {{"group"},
          "NAME",
          "With --allow-reader: give the reader to the members of group NAME instead (a kiosk "
-         "started without a login session).",
+         "started without a login session). The group must exist.",
          !TOLVIK_DECODE_READER_DEVICE},
     };
 }

@@ -31,13 +31,11 @@ static_assert(SwipeLineReader::DefaultMaxLineSize == 1048576, "the limit the mes
 
 // A UTF-8 text of a message (invalid sequences as U+FFFD) in the form given.
 std::string InForm(std::string_view utf8, ControlForm form) {
+    if (form == ControlForm::Visible) {
+        return VisibleControlsUtf8(utf8);
+    }
     std::u16string text;
     AssignUtf16(text, utf8);
-    if (form == ControlForm::Visible && HasControlCharacters(text)) {
-        std::u16string visible;
-        AppendVisibleControls(visible, text);
-        text.swap(visible);
-    }
     return ToUtf8(text);
 }
 

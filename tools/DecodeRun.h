@@ -62,6 +62,10 @@ public:
     // (UTF-8), and writes its output at once.
     void DecodeSwipe(std::u16string_view swipe, std::string_view name, std::int64_t number);
 
+    // A swipe that never came whole (a reader's that lost keys on their way): nothing to
+    // decode, but the run ends with the status of a swipe not decoded.
+    void SwipeNotRead() { FAllDecoded = false; }
+
     // True while every swipe so far decoded.
     bool AllDecoded() const { return FAllDecoded; }
 

@@ -16,8 +16,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tolvik {
 
@@ -58,6 +60,25 @@ std::string AllowCommand(const ReaderDeviceName& device, const InputPaths& paths
            (id ? FormatUsbId(*id) : std::string("VVVV:PPPP"));
 }
 
+// Whether the system knows the group; false with problem set when it cannot be asked.
+bool GroupExists(const std::string& name, std::string& problem) {
+    std::vector<char> buffer(16384);
+    group entry{};
+    group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found)) ==
+               ERANGE &&
+           buffer.size() < (std::size_t(1) << 24)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    // Not found is no error, whatever errno the name service leaves.
+    if (found == nullptr && error != 0 && error != ENOENT && error != ESRCH && error != EBADF &&
+        error != EPERM) {
+        problem = "cannot look up group '" + name + "': " + std::strerror(error);
+    }
+    return found != nullptr;
+}
+
 } // namespace
 
 int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
@@ -75,6 +96,8 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
         }
     };
     events.message = [&decoding](const std::string& message) { decoding.Report(message); };
+    // Told as a message by the connection.
+    events.lost = [&decoding] { decoding.SwipeNotRead(); };
     ReaderConnection reader(device, paths, MakeDeviceWatch(paths), UsReaderKeyTable(), events);
     std::string problem;
     switch (reader.Start(problem)) {
@@ -86,6 +109,7 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
                         "\nTo let the user at this seat read it: " + AllowCommand(device, paths));
         return ExitUsageOrInput;
     case ReaderConnection::StartStatus::Missing:
+    case ReaderConnection::StartStatus::Busy:
     case ReaderConnection::StartStatus::Failed:
         decoding.Report(problem);
         return ExitUsageOrInput;
@@ -107,13 +131,27 @@ int DecodeReaderSwipes(const ReaderDeviceName& device, DecodeRun& decoding) {
     return decoding.AllDecoded() ? ExitAllDecoded : ExitSomeNotDecoded;
 }
 
-int ListReaders(const OutputChannel& out) {
-    out.Write(FormatReaderList(ListInputDevices(InputPaths{})));
+int ListReaders(const OutputChannel& out, const InputPaths& paths) {
+    out.Write(FormatReaderList(ListInputDevices(paths), out.IsTerminal() ? ReaderListForm::Terminal
+                                                                         : ReaderListForm::Script));
     return ExitAllDecoded;
 }
 
 int AllowReader(UsbId id, const std::optional<std::string>& group, const OutputChannel& out,
                 const OutputChannel& err) {
+    if (group) {
+        // A rule for a group that does not exist opens the reader to nobody.
+        std::string problem;
+        if (!IsValidGroupName(*group)) {
+            problem = "'" + *group + "' is not a group name";
+        } else if (!GroupExists(*group, problem) && problem.empty()) {
+            problem = "no such group '" + *group + "'";
+        }
+        if (!problem.empty()) {
+            err.Write("tolvik-decode: " + problem + "\n");
+            return ExitUsageOrInput;
+        }
+    }
     const std::string command = "sudo tolvik-decode --allow-reader " + FormatUsbId(id) +
                                 (group ? " --group " + *group : std::string());
     if (::geteuid() != 0) {

@@ -26,7 +26,7 @@ constexpr TOwnOption OwnOptions[] = {
     {u"version", &TReaderCommandLine::Version},
 };
 
-// The program's own flags of the shared table; --reader is the one option with a value.
+// The program's own flags of the shared table; --reader, --type and --type-delay take a value.
 TFlag FlagOf(desk::TReaderOptionId id) {
     switch (id) {
     case desk::TReaderOptionId::AnyLayout:
@@ -38,7 +38,7 @@ TFlag FlagOf(desk::TReaderOptionId id) {
     case desk::TReaderOptionId::ReaderDevice:
     case desk::TReaderOptionId::Type:
     case desk::TReaderOptionId::TypeDelay:
-        break; // options with a value
+        break;
     }
     return nullptr;
 }
@@ -48,21 +48,11 @@ bool HasOption(const desk::TReaderOption& option) {
 }
 
 // An option with a value: --reader VVVV:PPPP, --type TEMPLATE, --type-delay MS.
-const desk::TReaderOption& OptionOf(desk::TReaderOptionId id) {
-    return *std::find_if(desk::ReaderOptions.begin(), desk::ReaderOptions.end(),
-                         [id](const auto& o) { return HasOption(o) && o.Id == id; });
-}
-
-bool IsValueOption(std::u16string_view name, desk::TReaderOptionId& id) {
-    for (const desk::TReaderOptionId valued :
-         {desk::TReaderOptionId::ReaderDevice, desk::TReaderOptionId::Type,
-          desk::TReaderOptionId::TypeDelay}) {
-        if (name == FromUtf8(OptionOf(valued).Name)) {
-            id = valued;
-            return true;
-        }
-    }
-    return false;
+bool TakesValue(std::u16string_view name) {
+    return std::any_of(desk::ReaderOptions.begin(), desk::ReaderOptions.end(),
+                       [name](const auto& o) {
+                           return HasOption(o) && !o.ValueName.empty() && FromUtf8(o.Name) == name;
+                       });
 }
 
 TFlag FindOption(std::u16string_view name) {
@@ -101,8 +91,6 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
     TReaderCommandLine line;
     std::vector<std::u16string> unknown;
     std::u16string valueError;
-    std::optional<std::u16string> typeTemplate;
-    std::optional<std::u16string> typeDelay;
     // Sets the option NAME, or notes it as unknown.
     const auto found = [&](std::u16string_view name) {
         if (const TFlag flag = FindOption(name)) {
@@ -122,31 +110,11 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
         } else if (argument.substr(0, 2) == u"--") {
             const std::size_t assign = argument.find(u'=');
             const std::u16string_view name = argument.substr(2, assign - 2);
-            desk::TReaderOptionId valued{};
-            if (IsValueOption(name, valued)) {
-                // The value follows after "=", or as the next argument.
-                const bool assigned = assign != std::u16string_view::npos;
-                if (!assigned && i + 1 == arguments.size()) {
-                    if (valueError.empty()) {
-                        valueError = u"Missing value after '--" + std::u16string(name) + u"'.";
-                    }
-                    continue;
-                }
-                const std::u16string_view value =
-                    assigned ? argument.substr(assign + 1) : std::u16string_view(arguments[++i]);
-                if (valued == desk::TReaderOptionId::Type) {
-                    typeTemplate = std::u16string(value);
-                    continue;
-                }
-                if (valued == desk::TReaderOptionId::TypeDelay) {
-                    typeDelay = std::u16string(value);
-                    continue;
-                }
-                line.Reader = desk::ParseReaderDeviceId(value);
-                if (!line.Reader && valueError.empty()) {
-                    valueError = u"--reader needs the card reader's USB id as VVVV:PPPP, four "
-                                 u"hexadecimal digits each (--list-readers shows them), not '" +
-                                 std::u16string(value) + u"'.";
+            if (TakesValue(name)) {
+                // Read with its value below, as the Linux program reads it; the value follows
+                // after "=", or as the next argument.
+                if (assign == std::u16string_view::npos) {
+                    ++i;
                 }
                 continue;
             }
@@ -166,13 +134,24 @@ TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arg
             }
         }
     }
-    desk::TTypeOptionsParse type =
-        desk::ParseTypeOptions(typeTemplate, typeDelay, line.Reader.has_value());
+    const desk::TReaderDeviceArgument reader = desk::FindReaderDeviceArgument(
+        arguments, desk::TReaderPlatforms::Windows,
+        [](std::u16string_view value) { return desk::ParseReaderDeviceId(value).has_value(); });
+    if (!reader.Value.empty()) {
+        line.Reader = desk::ParseReaderDeviceId(reader.Value);
+    }
+    desk::TTypeOptionsParse type = desk::FindTypeOptions(arguments, line.Reader.has_value());
     line.Type = std::move(type.Options);
-    if (!valueError.empty()) {
+    // The reader's error first: without it the program would run without the reader.
+    if (!reader.Error.empty()) {
+        line.Error = reader.Error;
+    } else if (!valueError.empty()) {
         line.Error = valueError;
     } else if (!type.Error.empty()) {
-        line.Error = FromUtf8(type.Error) + u".";
+        line.Error = FromUtf8(type.Error);
+        if (!line.Error.ends_with(u'.')) {
+            line.Error += u'.';
+        }
     } else if (unknown.size() == 1) {
         line.Error = u"Unknown option '" + unknown.front() + u"'.";
     } else if (unknown.size() > 1) {

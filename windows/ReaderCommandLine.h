@@ -27,8 +27,9 @@ struct TReaderCommandLine {
 
 // The options among the arguments (program name first), read as the Linux program reads its
 // own: "--name", "--name=value", "-abc" for -a -b -c, "--" ends the options; an argument
-// that is no option is ignored. An option the program does not know, or a value given to an
-// option that takes none, is an error.
+// that is no option is ignored. An option the program does not know, a value given to an
+// option that takes none, and a --reader that is no id or is given twice
+// (desk::FindReaderDeviceArgument, as on Linux) are errors.
 TReaderCommandLine ParseReaderCommandLine(const std::vector<std::u16string>& arguments);
 
 // The process's own arguments, as the C runtime split them.

@@ -7,7 +7,7 @@
 #include "windows/Dpi.h"
 #include "windows/ErrorBox.h"
 #include "windows/LicenseClipboard.h"
-#include "windows/PercentClosesDialog.h"
+#include "windows/SwipeClosesDialog.h"
 #include "windows/SymbolFallback.h"
 #include "windows/TfrmAbout.h"
 #include "windows/ThaiFace.h"
@@ -176,10 +176,10 @@ void TForm2::ShowError(const std::u16string& text) {
 void TForm2::ShowException(const std::u16string& text) {
     HWND focus = GetFocus();
     const unsigned swipesBegun = FDesk.SwipesBegun();
-    bool percent = false;
+    char16_t swipeKey = 0;
     {
-        // While the box is open a "%" is the next card's first key: it closes the box.
-        const TPercentClosesDialog percentWatch(percent);
+        // While the box is open the next swipe's first key closes it.
+        const TSwipeClosesDialog swipeWatch(FDesk, swipeKey);
         if (FErrorBox) {
             FErrorBox(Handle(), text);
         } else {
@@ -191,12 +191,13 @@ void TForm2::ShowException(const std::u16string& text) {
         SetForegroundWindow(Handle());
         SetFocus(focus);
         // Unless the next card began in the window meanwhile.
-        if (percent && FDesk.SwipesBegun() == swipesBegun) {
+        if (swipeKey != 0 && FDesk.SwipesBegun() == swipesBegun) {
             // Typed into the box: the rest of the card follows it there.
-            char16_t key = u'%';
+            char16_t key = swipeKey;
             FormKeyPress(key);
             if (key != 0) {
-                SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"%"));
+                const wchar_t typed[] = {static_cast<wchar_t>(key), L'\0'};
+                SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
             }
         }
     }

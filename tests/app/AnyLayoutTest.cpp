@@ -270,8 +270,20 @@ private slots:
 
     // The next card typed at the error box, all its keys read from the X server before the
     // first of them is delivered (a loaded machine): the route decides each key as it is
-    // read, and the keys it does not take go to the box. Its "%" takes the rest of the card.
+    // read, and the keys it does not take go to the box. Its first key ("%", or the ";" or
+    // "+" of a card without track 1) takes the rest of the card.
+    void aCardReadWholeAtTheErrorBoxBeforeAnyKeyIsDelivered_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("track 1") << GoodSwipe << true;
+        QTest::newRow("no track 1")
+            << u";6007640987654321098=270319921130?+2100 2 87654321 10000?\r"_s << false;
+        // "+" is a shifted key: its Shift reaches the box before the "+" is read.
+        QTest::newRow("track 3 alone") << u"+2100 2 87654321 10000?\r"_s << false;
+    }
     void aCardReadWholeAtTheErrorBoxBeforeAnyKeyIsDelivered() {
+        QFETCH(QString, next);
+        QFETCH(bool, decoded);
         OpenWindow(QStringLiteral("us"));
         bool routed = false;
         {
@@ -282,7 +294,7 @@ private slots:
                 routed = true;
                 std::map<quint32, bool> taken;
                 quint32 state = 0;
-                for (const auto& [code, press] : ReaderKeys(GoodSwipe)) {
+                for (const auto& [code, press] : ReaderKeys(next)) {
                     if (press) {
                         taken[code] = form->TakesRawKey(QApplication::focusObject(), code,
                                                         static_cast<uint16_t>(state));
@@ -302,7 +314,21 @@ private slots:
         }
         QVERIFY(routed);
         QCoreApplication::processEvents();
-        ExpectGoodSwipeShown();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(form->RawTextFromCard().empty());
+        if (decoded) {
+            ExpectGoodSwipeShown();
+            return;
+        }
+        // Told not read, as any swipe not read: nothing of the impossible card is left (the
+        // box that had the focus may show what the card typed).
+        QVERIFY(form->StatusBar1SwipeNote()->isVisible());
+        QCOMPARE(form->StatusBar1SwipeNote()->text(),
+                 QStringView(desk::TSwipeCapture::IncompleteNote).toString());
+        for (const QString& text : test::BoxTexts(*form)) {
+            QVERIFY2(text.isEmpty() || text == next.chopped(1), qPrintable(text));
+        }
+        QVERIFY(!form->Button2()->isEnabled());
     }
 
     // Keys read while an edit box had the focus are the capture's, however the focus moves

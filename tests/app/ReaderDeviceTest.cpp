@@ -6,6 +6,7 @@
 #include "app/ReaderDeviceSource.h"
 #include "app/TForm2.h"
 #include "cardreader/Date.h"
+#include "desk/SwipeCapture.h"
 #include "tests/app/FakeKeyboardLayout.h"
 #include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
@@ -38,6 +39,7 @@ public:
         return true;
     }
     bool Connected() const override { return FConnected; }
+    bool HeldElsewhere() const override { return FHeldElsewhere; }
 
     void Swipe(const QString& text) {
         const std::u16string swipe = text.toStdU16String();
@@ -47,9 +49,15 @@ public:
         FConnected = connected;
         FEvents.Connection(connected);
     }
+    void SwipeLost() { FEvents.SwipeLost(); }
+    void SetHeldElsewhere(bool held) {
+        FHeldElsewhere = held;
+        FEvents.HeldElsewhere(held);
+    }
 
     std::string FStartProblem;
     bool FConnected = false;
+    bool FHeldElsewhere = false;
 
 private:
     TEvents FEvents;
@@ -160,6 +168,49 @@ private slots:
         QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader connected"_s);
         source->SetConnected(false);
         QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader not connected"_s);
+    }
+
+    // Another program holds the reader at start: the status bar says so at once, and the
+    // reader is taken when that one lets go.
+    void theStatusBarSaysWhenAnotherProgramHoldsTheReader() {
+        auto fake = std::make_unique<FakeReaderDeviceSource>();
+        fake->FHeldElsewhere = true;
+        source = fake.get();
+        QString message;
+        capture = TReaderDeviceCapture::Start(*form, std::move(fake), message);
+        QVERIFY(capture);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader held by another program"_s);
+        source->SetHeldElsewhere(false);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader not connected"_s);
+        source->SetConnected(true);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader connected"_s);
+        // Held elsewhere again (a replug another program took first) while a node is held here.
+        source->SetHeldElsewhere(true);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader held by another program"_s);
+    }
+
+    // A swipe that lost keys on the device's way: the licence shown goes, the status bar
+    // says the swipe was not read, Copy goes; the next whole swipe is read on its own.
+    void aSwipeThatLostKeysIsToldNotRead() {
+        StartCapture();
+        FocusTheDesksSystem();
+        DeliverSwipe(GoodSwipe);
+        test::ExpectGoodSwipeShown(*form);
+        QVERIFY(form->Button2()->isEnabled());
+        source->SwipeLost();
+        QVERIFY(!form->EdtCID()->text().isEmpty()); // handed over from the event loop
+        QCoreApplication::processEvents();
+        for (const QString& text : test::BoxTexts(*form)) {
+            QVERIFY(text.isEmpty());
+        }
+        QVERIFY(!form->Button2()->isEnabled());
+        QVERIFY(form->StatusBar1SwipeNote()->isVisible());
+        QCOMPARE(form->StatusBar1SwipeNote()->text(),
+                 QString::fromStdU16String(std::u16string(desk::TSwipeCapture::LostKeysNote)));
+        QCOMPARE(QApplication::focusWidget(), deskSystem.get());
+        DeliverSwipe(GoodSwipe);
+        test::ExpectGoodSwipeShown(*form);
+        QVERIFY(!form->StatusBar1SwipeNote()->isVisible());
     }
 
     // Typing into the window goes on as before, for readers not named.

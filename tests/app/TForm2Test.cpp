@@ -450,6 +450,81 @@ private slots:
         }
     }
 
+    // The next card typed at the error box, one key at a time to whatever has the keyboard,
+    // as a reader types it, whichever track it starts: its first key closes the box and the
+    // window reads the card whole. One that decodes is shown; one that does not is told not
+    // read as any swipe not read, and nothing of the impossible card is left in the boxes.
+    void aSwipeAtTheErrorBoxIsReadWhicheverTrackItStarts_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("track 1") << GoodSwipe << true;
+        QTest::newRow("a stray ';' before a whole card") << u';' + GoodSwipe << true;
+        QTest::newRow("no track 1")
+            << QStringLiteral(";6007640987654321098=270319921130?+2100 2 87654321 10000?\r")
+            << false;
+        QTest::newRow("track 3 alone") << QStringLiteral("+2100 2 87654321 10000?\r") << false;
+    }
+    void aSwipeAtTheErrorBoxIsReadWhicheverTrackItStarts() {
+        QFETCH(QString, next);
+        QFETCH(bool, decoded);
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+        int boxes = 0;
+        QPointer<QMessageBox> counted; // a box is counted once
+        bool boxSeen = false;
+        qsizetype typed = 0;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QWidget* focus = QApplication::focusWidget();
+            if (box != nullptr && box->isVisible() && box != counted) {
+                ++boxes;
+                counted = box;
+                boxSeen = true;
+            }
+            if (typed == next.size()) {
+                // The card is all typed: a box it left open would block the test.
+                if (box != nullptr) {
+                    box->done(QMessageBox::Close);
+                }
+                return;
+            }
+            // A key waits until the box, or the window once the box is gone, has the keyboard:
+            // a key sent to the focus widget before would land in the blocked window.
+            QWidget* const keyboard =
+                box != nullptr && box->isVisible() ? static_cast<QWidget*>(box) : form.get();
+            if (!boxSeen || focus == nullptr || focus->window() != keyboard) {
+                return;
+            }
+            Type(next.mid(typed++, 1));
+        });
+        reader.start(5);
+        Type(ImpossibleBirthDateSwipe);
+        QTRY_COMPARE(typed, next.size());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        reader.stop();
+        QCOMPARE(boxes, 1);
+        QVERIFY(form->RawTextFromCard().empty());
+        QLabel* swipeNote = form->StatusBar1SwipeNote();
+        if (decoded) {
+            ExpectGoodSwipeShown();
+            QVERIFY(!swipeNote->isVisible());
+            QVERIFY(form->Button2()->isEnabled());
+            return;
+        }
+        QVERIFY(swipeNote->isVisible());
+        QCOMPARE(swipeNote->text(), Text(desk::TSwipeCapture::IncompleteNote));
+        // The focused box shows what this card typed, and only that; the others are empty.
+        QCOMPARE(form->EdtDRIVING_NO()->text(), next.chopped(1));
+        for (const QLineEdit* box : Boxes().mid(1)) {
+            QVERIFY(box->text().isEmpty());
+        }
+        QVERIFY(!form->Button2()->isEnabled());
+        // The next card after it is read as always.
+        Type(GoodSwipe);
+        ExpectGoodSwipeShown();
+    }
+
     void impossibleBirthDateShowsTheErrorBoxThenTheNextSwipeDecodes() {
         QStringList shown;
         {

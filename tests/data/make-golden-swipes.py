@@ -78,6 +78,9 @@ CASES = [
     ("an error swipe with odd fields", b"%X\x01\"?;6007641234567890123=251219870229?+1 \\2?",
      b"\n"),
     ("only spaces and tabs", b" \t  \t", b"\n"),
+    # A spreadsheet that splits on ";", "," or Tab begins a cell after each of them.
+    ("a crafted card: formulas after a semicolon, a comma and a Tab in the name",
+     swipe(track1(b'DOE; "@3"', b"JOHN,+4\t-5", b";=2")), b"\n"),
     ("the example after empty lines, last line without an ending", b"\n\n" + EXAMPLE, b""),
 ]
 

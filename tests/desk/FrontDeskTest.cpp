@@ -196,6 +196,51 @@ TEST_F(FrontDeskTest, ImpossibleCardShowsTheErrorAndStopsItsKey) {
     EXPECT_EQ(view.Errors.size(), 1u);
 }
 
+// The next card typed at the open error box, after a licence shown and an impossible card:
+// its first key, whichever track it starts, closes the box (a clerk's keys are the box's own),
+// and the card is read whole from it: shown, or told not read as any swipe not read (the
+// boxes emptied but for what it typed, the note, no Copy).
+TEST_F(FrontDeskTest, ASwipeAtTheErrorBoxIsReadWhicheverTrackItStarts) {
+    struct Case {
+        std::u16string next;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {Good, true},
+        {u";" + Good, true},
+        {u";6007640987654321098=270319921130?+2100 2 87654321 10000?\r", false},
+        {u"+2100 2 87654321 10000?\r", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.next));
+        Type(desk, Good);
+        ASSERT_EQ(view.Boxes, GoodShown);
+        view.FocusedBoxText.reset();
+        view.Errors.clear();
+        Type(desk, ImpossibleBirthDateSwipe);
+        ASSERT_EQ(view.Errors.size(), 1u);
+        // A clerk's keys are the box's own; the card's first key closes it and goes on.
+        for (const char16_t key : {u' ', u'\r', u'A'}) {
+            EXPECT_FALSE(desk.ClosesErrorBox(key));
+        }
+        EXPECT_TRUE(desk.ClosesErrorBox(c.next.front()));
+        Type(desk, c.next);
+        EXPECT_EQ(view.Errors.size(), 1u);
+        if (c.decoded) {
+            EXPECT_EQ(view.Boxes, GoodShown);
+            EXPECT_TRUE(view.CopyEnabled);
+            EXPECT_TRUE(view.NoteIdle);
+        } else {
+            EXPECT_EQ(view.Boxes, NothingShown);
+            EXPECT_EQ(view.FocusedBoxText, c.next.substr(0, c.next.size() - 1));
+            EXPECT_FALSE(view.CopyEnabled);
+            EXPECT_EQ(desk.ShownLicense(), nullptr);
+            EXPECT_EQ(view.Note, desk::TSwipeCapture::IncompleteNote);
+            EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+        }
+    }
+}
+
 // A swipe that ends without a whole card takes the licence off: the boxes and checks are
 // emptied, the focused box shows what the swipe typed into it, Copy goes, and the status bar
 // says so until the next swipe begins.
@@ -265,8 +310,8 @@ TEST_F(FrontDeskTest, RunawayLineIsNotCollected) {
     EXPECT_TRUE(view.NoteIdle);
 }
 
-// Each "%" begins a swipe: a window waiting in its error box tells by the count whether the
-// next card began meanwhile.
+// Each "%" begins a swipe, and so does another track's start at a swipe's beginning: a window
+// waiting in its error box tells by the count whether the next card began meanwhile.
 TEST_F(FrontDeskTest, EachPercentBeginsASwipe) {
     const unsigned before = desk.SwipesBegun();
     Type(desk, u"ab\r");
@@ -275,6 +320,9 @@ TEST_F(FrontDeskTest, EachPercentBeginsASwipe) {
     EXPECT_EQ(desk.SwipesBegun(), before + 1);
     Type(desk, u"%%");
     EXPECT_EQ(desk.SwipesBegun(), before + 3);
+    // A card without track 1 begins at its ";".
+    Type(desk, u"\r;6007640987654321098=270319921130?");
+    EXPECT_EQ(desk.SwipesBegun(), before + 4);
 }
 
 // Copy hands on the row, its HTML table and the JSON tolvik-decode --checks writes for the

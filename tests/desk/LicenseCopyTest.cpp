@@ -99,6 +99,10 @@ TEST(LicenseCopy, FormulasOfACraftedCardArePastedAsText) {
         {u"%^DOE$JOHN$=HYPERLINK(\"HTTP://X\",\"Y\")^^?" + std::u16string(Tracks23),
          head + u"'=HYPERLINK(\"HTTP://X\",\"Y\") JOHN DOE",
          "'=HYPERLINK(&quot;HTTP://X&quot;,&quot;Y&quot;) JOHN DOE"},
+        // After ";" and ",", where an import that splits on them begins a cell.
+        {u"%^DOE$JOHN$;=1^^?" + std::u16string(Tracks23), head + u";'=1 JOHN DOE", ";'=1 JOHN DOE"},
+        {u"%^DOE, =1$JOHN$MR.^^?" + std::u16string(Tracks23), head + u"MR. JOHN DOE, '=1",
+         "MR. JOHN DOE, '=1"},
         // A blank title: the name begins with the first name once it is trimmed.
         {u"%^DOE$=1+2$ ^^?" + std::u16string(Tracks23), head + u"'=1+2 DOE", "'=1+2 DOE"},
         {u"%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 =SUM(12) 10000?\r",
@@ -117,18 +121,22 @@ TEST(LicenseCopy, FormulasOfACraftedCardArePastedAsText) {
     }
 }
 
-// Tab and CR are judged before they become spaces, so the row marks what the table marks.
+// Tab, CR and LF are judged before they become spaces, so the row marks what the table marks:
+// each begins a part of the text that an import may take for a cell of its own, and a Tab or
+// CR at the start begins a formula for some spreadsheets.
 TEST(LicenseCopy, ATextBeginningWithTabOrCrIsMarkedInRowAndTable) {
     desk::TLicenseView view = SampleView();
     view.Boxes[size_t(TBox::OWNERNAME)] = u"\t=1+2";
     view.Boxes[size_t(TBox::ISSUE_BY)] = u"\r=1+2";
-    view.Boxes[size_t(TBox::SEX)] = u" =1+2"; // only the first character counts
+    view.Boxes[size_t(TBox::SEX)] = u" =1+2"; // a "trim spaces" import drops the space
+    view.Boxes[size_t(TBox::EXPIRE_DATE)] = u"25\n@1";
     const desk::TLicenseCopy copy = desk::MakeLicenseCopy(view);
-    EXPECT_EQ(copy.Text, u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\t' =1+2\t =1+2\t"
-                         u"15/05/1987\t2512\t' =1+2");
-    EXPECT_NE(copy.Html.find(">'\t=1+2</td>"), std::string::npos);
-    EXPECT_NE(copy.Html.find("> =1+2</td>"), std::string::npos);
-    EXPECT_NE(copy.Html.find(">'\r=1+2</td></tr>"), std::string::npos);
+    EXPECT_EQ(copy.Text, u"12345678\tผู้ขับรถส่วนบุคคลชนิดที่ 1\t1234567890123\t' '=1+2\t '=1+2\t"
+                         u"15/05/1987\t25 '@1\t' '=1+2");
+    EXPECT_NE(copy.Html.find(">'\t'=1+2</td>"), std::string::npos);
+    EXPECT_NE(copy.Html.find("> '=1+2</td>"), std::string::npos);
+    EXPECT_NE(copy.Html.find(">25\n'@1</td>"), std::string::npos);
+    EXPECT_NE(copy.Html.find(">'\r'=1+2</td></tr>"), std::string::npos);
 }
 
 TEST(LicenseCopy, WindowsHtmlHeaderGivesTheOffsetsOfDocumentAndFragment) {

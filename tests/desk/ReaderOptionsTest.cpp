@@ -2,11 +2,13 @@
 
 #include "desk/ReaderOptions.h"
 
+#include "desk/ReaderDeviceId.h"
 #include "desk/TypeOptions.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tolvik;
@@ -37,6 +39,67 @@ TEST(ReaderOptions, HelpNamesWhereTheProgramTakesTheReadersKeysFrom) {
     // A help without the place is kept as it is.
     const desk::TReaderOption& copyOnRead = desk::ReaderOptions[1];
     EXPECT_EQ(desk::ReaderOptionHelp(copyOnRead, "taken from Raw Input"), copyOnRead.Help);
+}
+
+// What names a device in these tests: on Linux a node or an id, on Windows an id.
+bool IsTestDevice(std::u16string_view value) {
+    return value == u"/dev/input/event5" || desk::ParseReaderDeviceId(value).has_value();
+}
+
+struct ReaderArgumentCase {
+    std::vector<std::u16string> arguments; // after the program's name
+    std::u16string value;
+    std::u16string error; // {not} for the platform's words before the value
+};
+
+TEST(ReaderOptions, TheReaderDeviceIsFoundOnceOrTheOptionIsNamedInTheError) {
+    const ReaderArgumentCase cases[] = {
+        {{}, u"", u""},
+        {{u"--any-layout", u"file"}, u"", u""},
+        {{u"--reader", u"/dev/input/event5"}, u"/dev/input/event5", u""},
+        {{u"--copy-on-read", u"--reader=0c2e:0B61", u"--any-layout"}, u"0c2e:0B61", u""},
+        {{u"--reader"}, u"", u"Missing value after '--reader'."},
+        {{u"--any-layout", u"--reader"}, u"", u"Missing value after '--reader'."},
+        {{u"--reader", u"bogus"}, u"", u"{not}'bogus'."},
+        {{u"--reader="}, u"", u"{not}''."},
+        // The next argument is the value, even where it looks like an option.
+        {{u"--reader", u"--any-layout"}, u"", u"{not}'--any-layout'."},
+        {{u"--reader", u"0c2e:0b61", u"--reader=0c2e:0b62"},
+         u"",
+         u"Option '--reader' given more than once."},
+        {{u"--reader=0c2e:0b61", u"--reader", u"0c2e:0b61"},
+         u"",
+         u"Option '--reader' given more than once."},
+        // The first thing wrong is told.
+        {{u"--reader", u"bogus", u"--reader", u"0c2e:0b61"}, u"", u"{not}'bogus'."},
+        // After "--" nothing is an option; a name that only starts so is another option.
+        {{u"--", u"--reader", u"bogus"}, u"", u""},
+        {{u"--reader=0c2e:0b61", u"--", u"--reader"}, u"0c2e:0b61", u""},
+        {{u"--readers", u"bogus", u"-reader"}, u"", u""},
+    };
+    const std::pair<desk::TReaderPlatforms, std::u16string> platforms[] = {
+        {desk::TReaderPlatforms::Linux,
+         u"--reader needs the card reader's device: an event node /dev/input/eventN, a link in "
+         u"/dev/input/by-id/, or its USB id VVVV:PPPP (tolvik-decode --list-readers shows "
+         u"them), not "},
+        {desk::TReaderPlatforms::Windows,
+         u"--reader needs the card reader's USB id as VVVV:PPPP, four hexadecimal digits each "
+         u"(--list-readers shows them), not "},
+    };
+    for (const auto& [platform, notADevice] : platforms) {
+        for (const ReaderArgumentCase& c : cases) {
+            std::vector<std::u16string> arguments{u"tolvik-reader"};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            std::u16string error = c.error;
+            if (error.starts_with(u"{not}")) {
+                error.replace(0, 5, notADevice);
+            }
+            const desk::TReaderDeviceArgument found =
+                desk::FindReaderDeviceArgument(arguments, platform, IsTestDevice);
+            EXPECT_EQ(found.Value, c.value) << testing::PrintToString(arguments);
+            EXPECT_EQ(found.Error, error) << testing::PrintToString(arguments);
+        }
+    }
 }
 
 // --type and --type-delay, for both windows: a template read at start, every error a usage
@@ -80,6 +143,30 @@ TEST(TypeOptions, AreReadWithTheirErrors) {
             EXPECT_EQ(parse.Options->Template, *desk::ParseTypeTemplate(*c.Template).Template);
         }
     }
+}
+
+// The two options found among the arguments as --reader is: once each, with a value.
+TEST(TypeOptions, AreFoundAmongTheArguments) {
+    const std::vector<std::pair<std::vector<std::u16string>, std::string>> cases = {
+        {{u"p", u"--reader", u"x", u"--type", u"{ID}", u"--type-delay=30"}, ""},
+        {{u"p", u"--type={ID}", u"--", u"--type", u"{BOGUS}"}, ""},
+        {{u"p", u"--type", u"{ID}", u"--type", u"{NAME}"}, "Option '--type' given more than once."},
+        {{u"p", u"--type-delay", u"5", u"--type-delay=6", u"--type", u"{ID}"},
+         "Option '--type-delay' given more than once."},
+        {{u"p", u"--type"}, "Missing value after '--type'."},
+        {{u"p", u"--type", u"{ID}", u"--type-delay"}, "Missing value after '--type-delay'."},
+        {{u"p", u"--type", u"{ID", u"--reader", u"x"}, "--type: a \"{\" without its \"}\""},
+    };
+    for (const auto& [arguments, error] : cases) {
+        const desk::TTypeOptionsParse parse = desk::FindTypeOptions(arguments, true);
+        EXPECT_EQ(parse.Error.substr(0, error.size()), error);
+        EXPECT_EQ(parse.Error.empty(), error.empty()) << parse.Error;
+        EXPECT_EQ(parse.Options.has_value(), error.empty());
+    }
+    const desk::TTypeOptionsParse found = desk::FindTypeOptions(
+        {u"p", u"--reader", u"x", u"--type", u"{ID}", u"--type-delay=30"}, true);
+    ASSERT_TRUE(found.Options);
+    EXPECT_EQ(found.Options->DelayMs, 30);
 }
 
 } // namespace

@@ -296,31 +296,90 @@ TEST(SwipeCapture, SwipeLongerThanAnyCardIsNotCollected) {
     }
 }
 
-// The next card typed while the error box of an impossible one is open: its "%" closes the
-// box and goes to the capture with the rest of the card, which is read whole. Keys before it
-// are the box's own.
-TEST(SwipeCapture, PercentOverTheErrorBoxStartsTheNextCard) {
+// A swipe's first key is the start of one of the reader's tracks, as the reader's settings
+// say: "%", ";" of a card whose track 1 is blank, "+" of one with track 3 alone.
+TEST(SwipeCapture, ASwipeStartsWithTheStartOfATrack) {
     TSwipeCapture capture;
-    TLayoutGate gate;
-    bool boxOpen = false;
-    std::vector<std::u16string> decoded;
-    int boxKeys = 0;
-    for (const char16_t c : ImpossibleBirthDateSwipe + u" " + Good) {
-        if (boxOpen && !TSwipeCapture::ClosesErrorBox(c)) {
-            ++boxKeys;
-            continue;
-        }
-        boxOpen = false;
-        const TCaptureStep step = capture.FormKeyPress(c, true, gate);
-        boxOpen = !step.Error.empty();
-        if (step.Decoded) {
-            decoded.push_back(capture.License().OWNERNAME);
-        }
+    for (const char16_t key : {u'%', u';', u'+'}) {
+        EXPECT_TRUE(capture.StartsSwipe(key)) << char(key);
     }
-    EXPECT_EQ(boxKeys, 1);
-    EXPECT_EQ(decoded, std::vector<std::u16string>{u"MR. JOHN DOE"});
-    for (const char16_t key : {u'\r', u' ', u'A', u';', u'+'}) {
-        EXPECT_FALSE(TSwipeCapture::ClosesErrorBox(key));
+    for (const char16_t key : {u'\r', u' ', u'A', u'6', u'?', u'=', u'^', u'\0'}) {
+        EXPECT_FALSE(capture.StartsSwipe(key)) << int(key);
+    }
+    capture.TolvikMagneticStripeReader1().FormatTrack2().SetStartSentinel(u"[[");
+    EXPECT_TRUE(capture.StartsSwipe(u'['));
+    EXPECT_FALSE(capture.StartsSwipe(u';'));
+    capture.TolvikMagneticStripeReader1().FormatTrack3().SetStartSentinel(u"");
+    EXPECT_FALSE(capture.StartsSwipe(u'+'));
+}
+
+// A swipe begins at each "%", and at another track's start typed while nothing is collected;
+// a track's start inside a swipe, or typing that begins with no track's start, begins none.
+TEST(SwipeCapture, CountsTheSwipesBegun) {
+    struct Case {
+        std::u16string typed;
+        unsigned begun;
+    };
+    const Case cases[] = {
+        {u"ab\r", 0},
+        {Good, 1},
+        {ImpossibleBirthDateSwipe + Good, 2},
+        {NoTrack1, 1},
+        {u"+2100 2 87654321 10000?\r", 1},
+        {u"a;+\r", 0},
+        {u"%%", 2},
+        {u"ab%", 1},
+    };
+    for (const Case& c : cases) {
+        TSwipeCapture capture;
+        TLayoutGate gate;
+        Type(capture, c.typed, gate);
+        EXPECT_EQ(capture.SwipesBegun(), c.begun) << testing::PrintToString(c.typed);
+    }
+}
+
+// The next card typed while the error box of an impossible one is open: its first key,
+// whichever track it starts, closes the box and goes to the capture with the rest of the
+// card, which is read whole: decoded, or told not read with all it typed. Keys before it are
+// the box's own.
+TEST(SwipeCapture, ASwipeOverTheErrorBoxIsReadWholeFromItsFirstKey) {
+    struct Case {
+        std::u16string next;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {Good, true},
+        // A stray ";" before a whole card.
+        {u";" + Good, true},
+        {NoTrack1, false},
+        {u"+2100 2 87654321 10000?\r", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.next));
+        TSwipeCapture capture;
+        TLayoutGate gate;
+        bool boxOpen = false;
+        std::vector<std::u16string> decoded;
+        TCaptureStep last;
+        int boxKeys = 0;
+        for (const char16_t key : ImpossibleBirthDateSwipe + u" A" + c.next) {
+            if (boxOpen && !capture.StartsSwipe(key)) {
+                ++boxKeys;
+                continue;
+            }
+            boxOpen = false;
+            last = capture.FormKeyPress(key, true, gate);
+            boxOpen = !last.Error.empty();
+            if (last.Decoded) {
+                decoded.push_back(capture.License().OWNERNAME);
+            }
+        }
+        EXPECT_EQ(boxKeys, 2);
+        EXPECT_EQ(decoded, c.decoded ? std::vector<std::u16string>{u"MR. JOHN DOE"}
+                                     : std::vector<std::u16string>{});
+        EXPECT_EQ(last.NotRead, !c.decoded);
+        EXPECT_EQ(last.Typed, c.decoded ? u"" : c.next.substr(0, c.next.size() - 1));
+        EXPECT_EQ(capture.Note(), c.decoded ? u"" : TSwipeCapture::IncompleteNote);
     }
 }
 

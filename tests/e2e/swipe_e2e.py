@@ -254,7 +254,8 @@ def without_option(session, program, env):
         mishaps = Mishaps(run, SWIPE, EXPECTED, OTHER_SWIPE, OTHER_EXPECTED, FIRST_BOX,
                           differences)
         for case in (mishaps.after_error_box, mishaps.after_about, mishaps.back_to_back,
-                     mishaps.without_track1, mishaps.runaway_line, mishaps.us_international):
+                     mishaps.back_to_back_without_track1, mishaps.without_track1,
+                     mishaps.runaway_line, mishaps.us_international):
             print(f"--- {case.__name__}", flush=True)
             mishaps.begin()
             case()

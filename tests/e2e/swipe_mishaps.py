@@ -1,8 +1,8 @@
 """End-to-end cases of swipes that must never be lost or shown as someone else's, run in a
 program already started (with no window manager): the error box of an impossible card and
 the About dialog give the keyboard back when they close; the next card typed while the
-error box is open is read whole; a swipe without track 1 takes the previous holder off the
-boxes and says so; a line longer than any card is not collected; an English layout with
+error box is open is read whole, whichever track it starts with; a swipe without track 1
+takes the previous holder off the boxes and says so; a line longer than any card is not collected; an English layout with
 dead keys (US International) is read by key code."""
 
 import subprocess
@@ -104,6 +104,21 @@ class Mishaps:
                    "the card typed while the error box is open is read whole")
         check(self.label_gone(DATE_ERROR), "its first key closed the error box")
         self.has_the_keyboard("after the error box closed by the next card")
+
+    def back_to_back_without_track1(self):
+        """A card shown, then an impossible card and at once a swipe without track 1: its
+        ";" closes the error box, and it is told not read as any swipe without track 1."""
+        self.run.keyboard.swipe(self.swipe)
+        self.shows(self.expected, "the card before the impossible one is read")
+        self.run.keyboard.swipe(IMPOSSIBLE)
+        self.run.keyboard.swipe(NO_TRACK1)
+        emptied = dict.fromkeys(self.expected, "")
+        emptied[self.first_box] = NO_TRACK1
+        self.shows(emptied, "a swipe without track 1 typed while the error box is open empties "
+                   "the boxes, but for what it typed")
+        check(self.label_shows(NOT_READ), f"the status bar says {NOT_READ}")
+        check(self.label_gone(DATE_ERROR), "its first key closed the error box")
+        self.has_the_keyboard("after the error box closed by a swipe without track 1")
 
     def without_track1(self, copy_on_read=None):
         """A swipe without track 1: the previous holder goes, Copy goes, the note says so."""

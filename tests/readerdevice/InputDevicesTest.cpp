@@ -40,9 +40,13 @@ TEST(InputDevicesTest, TheReaderListHasOneTabSeparatedLinePerKeyboard) {
     tree.Add(1, "0001", "0001", "AT keyboard");
     tree.Link("usb-Reader-event-kbd", 4);
     const std::string dev = (tree.Root() / "dev/input/").string();
-    EXPECT_EQ(FormatReaderList(ListInputDevices(tree.Paths())),
+    // The Tab of a name is no field separator.
+    EXPECT_EQ(FormatReaderList(ListInputDevices(tree.Paths()), ReaderListForm::Script),
               dev + "event1\t0001:0001\t-\treadable\tAT keyboard\n" + dev + "event4\t0c2e:0b61\t" +
-                  dev + "by-id/usb-Reader-event-kbd\treadable\tReader MSR\n");
+                  dev + "by-id/usb-Reader-event-kbd\treadable\tReader\\x09MSR\n");
+    EXPECT_EQ(FormatReaderList(ListInputDevices(tree.Paths()), ReaderListForm::Terminal),
+              dev + "event1\t0001:0001\t-\treadable\tAT keyboard\n" + dev + "event4\t0c2e:0b61\t" +
+                  dev + "by-id/usb-Reader-event-kbd\treadable\tReader^IMSR\n");
 }
 
 TEST(InputDevicesTest, AReaderOfNoAccessIsListedSo) {
@@ -51,7 +55,8 @@ TEST(InputDevicesTest, AReaderOfNoAccessIsListedSo) {
     device.id = {0x0c2e, 0x0b61};
     device.name = "Reader";
     device.keyboard = true;
-    EXPECT_EQ(FormatReaderList({device}), "/dev/input/event7\t0c2e:0b61\t-\tno access\tReader\n");
+    EXPECT_EQ(FormatReaderList({device}, ReaderListForm::Script),
+              "/dev/input/event7\t0c2e:0b61\t-\tno access\tReader\n");
 }
 
 TEST(InputDevicesTest, AnEventNodesIdComesFromSysfs) {

@@ -85,8 +85,10 @@ TEST(LicenseCsvWriter, FieldsQuotedWhereTheyMustBe) {
     }
 }
 
-// A field a spreadsheet would take for a formula starts with an apostrophe, inside the quotes
-// where it is quoted, in every column and on a terminal too; only its first character counts.
+// Where a part of a field would start a formula, in a spreadsheet that splits on ",", ";" or
+// Tab, an apostrophe goes before it: at the field's start and after each separator or line
+// end in it, past spaces and double quotes; inside the quotes where the field is quoted, in
+// every column and on a terminal too (judged on the text as decoded).
 TEST(LicenseCsvWriter, FormulaFieldsStartWithAnApostrophe) {
     const Case cases[] = {
         {u"=1+2 JOHN DOE", "'=1+2 JOHN DOE", "'=1+2 JOHN DOE"},
@@ -95,17 +97,29 @@ TEST(LicenseCsvWriter, FormulaFieldsStartWithAnApostrophe) {
         {u"@SUM(1) JOHN DOE", "'@SUM(1) JOHN DOE", "'@SUM(1) JOHN DOE"},
         {u"=SUM(12)", "'=SUM(12)", "'=SUM(12)"},
         {u"=", "'=", "'="},
-        {u"\t=1+2", "'\t=1+2", "'^I=1+2"},
-        {u"\r=1+2", "\"'\r=1+2\"", "'^M=1+2"},
+        {u"\t=1+2", "'\t'=1+2", "'^I'=1+2"},
+        {u"\r=1+2", "\"'\r'=1+2\"", "'^M'=1+2"},
         {u"=HYPERLINK(\"HTTP://X\",\"Y\") JOHN DOE",
          "\"'=HYPERLINK(\"\"HTTP://X\"\",\"\"Y\"\") JOHN DOE\"",
          "\"'=HYPERLINK(\"\"HTTP://X\"\",\"\"Y\"\") JOHN DOE\""},
         {u"-1,2", "\"'-1,2\"", "\"'-1,2\""},
-        // Not at the start, or not one of the four and Tab or CR: written as it is.
+        // After spaces, which an import may trim, and a line end, which ends a row where the
+        // quotes do not hold.
+        {u" =1+2", " '=1+2", " '=1+2"},
+        {u"\n=1+2", "\"\n'=1+2\"", "^J'=1+2"},
+        // After ";", ",", Tab, a line end, each with the spaces and quotes after it.
+        {u";=1 JOHN DOE", ";'=1 JOHN DOE", ";'=1 JOHN DOE"},
+        {u"DOE; \"=1\"", "\"DOE; \"\"'=1\"\"\"", "\"DOE; \"\"'=1\"\"\""},
+        {u"MR. JOHN DOE, =1", "\"MR. JOHN DOE, '=1\"", "\"MR. JOHN DOE, '=1\""},
+        {u"DOE\t  @1", "DOE\t  '@1", "DOE^I  '@1"},
+        {u"DOE\r\n+1", "\"DOE\r\n'+1\"", "DOE^M^J'+1"},
+        {u"=1;=2,=3", "\"'=1;'=2,'=3\"", "\"'=1;'=2,'=3\""},
+        // No part begins so: written as it is.
         {u"JOHN =1+2", "JOHN =1+2", "JOHN =1+2"},
-        {u" =1+2", " =1+2", " =1+2"},
         {u"'=1+2", "'=1+2", "'=1+2"},
-        {u"\n=1+2", "\"\n=1+2\"", "^J=1+2"},
+        {u"A;B=1", "A;B=1", "A;B=1"},
+        {u"MRS. ANNE SMITH-JONES", "MRS. ANNE SMITH-JONES", "MRS. ANNE SMITH-JONES"},
+        {u"MR. SEAN O'BRIEN", "MR. SEAN O'BRIEN", "MR. SEAN O'BRIEN"},
         {u"＝1+2", "＝1+2", "＝1+2"}, // the full-width equals sign
     };
     // Every column, each with the case's text in turn among the genuine texts of the others.

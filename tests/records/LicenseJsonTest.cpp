@@ -86,7 +86,8 @@ std::string Utf8(std::u16string_view text) {
 }
 
 // Texts that JSON must escape, in every text of the object: the JSON is valid (strict UTF-8,
-// no raw control character) and gives back each text as it was.
+// no raw control character) and gives back each text as it was; a crafted card's formulas
+// too, with none of the apostrophes a spreadsheet's cells get.
 TEST(LicenseJson, EscapedTextsParseBackAsTheyWere) {
     std::u16string controls;
     for (char16_t c = 0; c < 0x20; ++c) {
@@ -102,6 +103,8 @@ TEST(LicenseJson, EscapedTextsParseBackAsTheyWere) {
         u"\x7f\x80\x9b\u2028\u2029 </script>",
         u"นาย ใจดี \U0001F600",
         u"",
+        u"=1+2 JOHN DOE",
+        u";=1 JOHN DOE, =2\t@3\r\n-4; \"+5\"",
     };
     LicenseJsonWriter shared;
     for (const std::u16string& text : texts) {

@@ -482,6 +482,23 @@ const std::vector<CommandCase>& CommandCases() {
          "tolvik-decode: --allow-reader: '0c2e' is not a USB id VVVV:PPPP\n"
          "Try 'tolvik-decode --help' for more information.\n",
          2},
+        // No device or rule silently overrides another.
+        {"ReaderTwice",
+         {"--reader", "0c2e:0b61", "--summary", "--reader=/dev/input/event5"},
+         "",
+         {},
+         "",
+         "tolvik-decode: Option '--reader' given more than once.\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
+        {"AllowReaderTwice",
+         {"--allow-reader", "0c2e:0b61", "--allow-reader", "1234:5678"},
+         "",
+         {},
+         "",
+         "tolvik-decode: Option '--allow-reader' given more than once.\n"
+         "Try 'tolvik-decode --help' for more information.\n",
+         2},
         {"GroupWithoutAllowReader",
          {"--group", "kiosk"},
          "",
@@ -712,8 +729,8 @@ QByteArray TestData(const QString& name) {
 
 // The swipes of tests/data/golden-swipes.txt (made by make-golden-swipes.py: control
 // characters, quotes, backslashes, invalid UTF-8, astral characters and halves of them, a
-// very long field) give byte for byte the output that tolvik-decode gave when the files
-// beside it were made.
+// very long field, a crafted card's formulas) give byte for byte the output that
+// tolvik-decode gave when the files beside it were made.
 TEST_F(TolvikDecode, GoldenOutput) {
     const QByteArray swipes = TestData("golden-swipes.txt");
     ASSERT_FALSE(swipes.isEmpty());

@@ -231,11 +231,26 @@ TEST(AsQtDid, CommandLinesReadTheSameWay) {
         {"---tracks"},
         {"--=x"},
         {"-vh", "file", "--", "-h"},
+        {"--reader=0c2e:0b61", "--summary", "--allow-reader", "0c2e:0b61"},
     };
     for (std::vector<std::string> line : lines) {
         line.insert(line.begin(), "tolvik-decode");
         SCOPED_TRACE(testing::PrintToString(line));
         EXPECT_EQ(ReadByOurs(line), ReadByQt(line));
+    }
+}
+
+// The one difference: where Qt took the last of two devices or ids, a second one is a usage
+// error. Its value is taken all the same, so the rest reads as before.
+TEST(AsQtDid, ButAnOptionGivenOnceIsAnErrorTwice) {
+    for (const std::string option : {"reader", "allow-reader"}) {
+        const std::vector<std::string> line = {"tolvik-decode", "--" + option, "0c2e:0b61",
+                                               "--" + option + "=1234:5678", "a.txt"};
+        QtReading expected = ReadByQt(line);
+        ASSERT_TRUE(expected.ok);
+        expected.ok = false;
+        expected.error = "Option '--" + option + "' given more than once.";
+        EXPECT_EQ(ReadByOurs(line), expected) << option;
     }
 }
 

@@ -4,9 +4,11 @@ of the same swipes: one row per "ok" object, in order, each holding that object'
 
 Also checks the form itself: UTF-8, CR LF after every row, fields quoted only where RFC 4180
 needs it (Python's writer, fed the rows read, gives back the very bytes), and with --bom the
-same bytes after the UTF-8 byte order mark. A value that begins with = + - @, Tab or CR reads
-back after an apostrophe, which keeps a spreadsheet from taking it for a formula, while the
-JSON holds it as the card gave it.
+same bytes after the UTF-8 byte order mark. Where a part of a value would begin with = + - @,
+Tab or CR (the value's start, or what follows a comma, semicolon, Tab, CR or LF in it, past
+spaces and double quotes), the value reads back with an apostrophe there, which keeps a
+spreadsheet that splits on any of these from taking the part for a formula, while the JSON
+holds it as the card gave it.
 Usage: csv_reads_back.py TOLVIK-DECODE SWIPES-FILE...
 """
 import csv
@@ -38,6 +40,9 @@ CRAFTED = [
     ('%^DOE$JOHN$=HYPERLINK("HTTP://X","Y")^^?' + TRACK23, "ownername",
      '=HYPERLINK("HTTP://X","Y") JOHN DOE'),
     ("%^DOE$=1+2,3$ ^^?" + TRACK23, "ownername", "=1+2,3 DOE"),
+    ("%^DOE$JOHN$;=1^^?" + TRACK23, "ownername", ";=1 JOHN DOE"),
+    ("%^DOE, =1$JOHN$MR.^^?" + TRACK23, "ownername", "MR. JOHN DOE, =1"),
+    ('%^DOE;"@1"$JOHN$MR.^^?' + TRACK23, "ownername", 'MR. JOHN DOE;"@1"'),
     ("%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 =SUM(12) 10000?",
      "driving_no", "=SUM(12)"),
     ("%^DOE$JOHN$MR.^^?;600764-234567890123=251219870515?+1100 1 12345678 10000?",
@@ -62,7 +67,7 @@ def text(value):
     if isinstance(value, int):
         return str(value)
     value = re.sub("[\ud800-\udfff]", "\ufffd", value)
-    return "'" + value if value[:1] in ("=", "+", "-", "@", "\t", "\r") else value
+    return re.sub(r'(^|[,;\t\r\n])([ "]*)(?=[=+\-@\t\r])', r"\1\2'", value)
 
 
 def expected_rows(json_lines, with_checks):

@@ -659,6 +659,64 @@ TEST_F(FormFixture, APercentAtTheErrorBoxClosesItAndStartsTheNextCard) {
     EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
 }
 
+// The next card's first key, for the error box's timer, which takes no data of its own.
+char16_t NextCardsFirstKey = 0;
+
+struct NextCardCase {
+    const char* Name;
+    std::u16string Next; // the card typed at the error box, without its Enter
+    bool Decoded;
+};
+
+class NextCardAtTheErrorBox : public FormFixture,
+                              public ::testing::WithParamInterface<NextCardCase> {};
+
+// A card shown, an impossible card, and the next card typed at the real error box: its first
+// key closes the box, whichever track it starts, and the card is read whole in the window:
+// shown, or told not read as any swipe not read, nothing of the impossible card left. (The
+// Enter typed after the first key would close a box that missed it.)
+TEST_P(NextCardAtTheErrorBox, ClosesItWithItsFirstKeyAndIsReadWhole) {
+    const NextCardCase& c = GetParam();
+    Swipe(GoodSwipe);
+    ASSERT_EQ(BoxTexts(), GoodSwipeBoxes);
+    NextCardsFirstKey = c.Next.front();
+    Form->SetErrorBox([](HWND owner, const std::u16string& text) {
+        // Typed once the box is up and has the keyboard, as the next card would be.
+        SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            HWND focus = GetFocus();
+            PostMessageW(focus, WM_CHAR, NextCardsFirstKey, 1);
+            PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC0000001);
+        });
+        ShowErrorBox(owner, text);
+    });
+    Swipe(ImpossibleBirthDateSwipe);
+    EXPECT_EQ(GetFocus(), Form->EdtDRIVING_NO());
+    EXPECT_EQ(Form->Capture().RawTextFromCard(), c.Next.substr(0, 1));
+    Swipe(c.Next.substr(1));
+    if (c.Decoded) {
+        EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+        EXPECT_EQ(Form->StatusBarText(), Form->StatusNote());
+        return;
+    }
+    std::vector<std::u16string> expected(desk::BoxCount);
+    expected[static_cast<std::size_t>(TBox::DRIVING_NO)] = c.Next;
+    EXPECT_EQ(BoxTexts(), expected);
+    EXPECT_FALSE(IsWindowEnabled(Form->Button2()));
+    EXPECT_EQ(Form->StatusBarText(), desk::TSwipeCapture::IncompleteNote);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstKeys, NextCardAtTheErrorBox,
+    ::testing::Values(NextCardCase{"Track1", GoodSwipe, true},
+                      NextCardCase{"StraySemicolonBeforeAWholeCard", u";" + GoodSwipe, true},
+                      NextCardCase{"NoTrack1",
+                                   u";6007640987654321098=270319921130?+2100 2 87654321 10000?",
+                                   false},
+                      NextCardCase{"Track3Alone", u"+2100 2 87654321 10000?", false}),
+    [](const ::testing::TestParamInfo<NextCardCase>& info) { return info.param.Name; });
+
 // An English layout whose "'" is a dead key (US International) keeps its indicator; its typed
 // characters are not taken, the reader's keys are read from Raw Input instead.
 TEST_F(FormFixture, AnEnglishLayoutNotTypingAsUsIsReadByKeyCode) {

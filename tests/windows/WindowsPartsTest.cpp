@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderOptionCase{{u"tolvik-reader.exe", u"--bogus", u"--reader", u"845E-0002"},
                          std::nullopt,
                          NotAnId(u"845E-0002")},
+        // No id silently overrides another.
+        ReaderOptionCase{{u"tolvik-reader.exe", u"--reader", u"845E:0002", u"--reader=845E:0003"},
+                         std::nullopt,
+                         u"Option '--reader' given more than once."},
         ReaderOptionCase{{u"tolvik-reader.exe", u"--list-readers"}, std::nullopt, u"", true},
         ReaderOptionCase{{u"tolvik-reader.exe", u"--list-readers=1"},
                          std::nullopt,

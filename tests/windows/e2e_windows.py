@@ -259,7 +259,7 @@ def english_run(wine, args, keyboard):
 
 def mishaps(program, keyboard):
     """Swipes never lost nor shown as someone else's: at About, at the error box, without
-    track 1."""
+    track 1, and without track 1 at the error box."""
     keyboard.chord(KEY_LEFTALT, KEY_A)
     time.sleep(0.5)
     keyboard.swipe(SWIPE)
@@ -284,6 +284,21 @@ def mishaps(program, keyboard):
     check(boxes == emptied, f"a swipe without track 1 empties the boxes: {program.boxes()}")
     check(program.wait_for(lambda: program.status_bar() == NOT_READ) is not None,
           f"the status bar says {NOT_READ}: {program.status_bar()!r}")
+
+    # A card shown, then an impossible card and at once one without track 1: its ";" closes
+    # the error box, and it is told not read.
+    keyboard.swipe(OTHER_SWIPE)
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED, f"the card before the impossible one is read: "
+                                   f"{program.boxes()}")
+    keyboard.swipe(IMPOSSIBLE_SWIPE)
+    keyboard.swipe(NO_TRACK1)
+    boxes = program.wait_for(lambda: program.boxes() == emptied and program.boxes())
+    check(boxes == emptied, f"a swipe without track 1 typed while the error box is open empties "
+                            f"the boxes: {program.boxes()}")
+    check(program.wait_for(lambda: program.status_bar() == NOT_READ) is not None,
+          f"after the error box the status bar says {NOT_READ}: {program.status_bar()!r}")
+    check(program.error_box() is None, "the swipe's first key closed the error box")
 
 
 def copy_on_read_run(wine, args, keyboard):

@@ -143,6 +143,10 @@ bool DecoderProcess::HasOpen(const std::string& node) const {
     return false;
 }
 
+void DecoderProcess::Signal(int signal) const {
+    ::kill(FPid, signal);
+}
+
 int DecoderProcess::Stop(int signal) {
     ::kill(FPid, signal);
     return Wait();

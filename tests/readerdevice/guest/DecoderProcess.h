@@ -36,6 +36,8 @@ public:
     // Whether it has the node open (its descriptors in /proc).
     bool HasOpen(const std::string& node) const;
 
+    // Sends the signal (SIGSTOP, SIGCONT: the program held up, and let go on).
+    void Signal(int signal) const;
     // Sends the signal and waits for the exit status (128 + signal when killed by one).
     int Stop(int signal);
     // Waits for it to end by itself; -1 when it did not within the time.

@@ -1,6 +1,8 @@
 // The card reader's own device read by tolvik-decode, in a qemu guest where uinput makes
 // readers and keyboards: the swipe read from the reader alone, held so nobody else sees its
-// keys, followed through unplugs, released at SIGTERM; no access; the list; the udev rule.
+// keys, followed through unplugs, released at SIGTERM; swipes that lost keys (the decoder held
+// up, a burst) told and never made one licence of two cards; a reader another program holds;
+// no access; the list; the udev rule.
 // With --measure: the time from the reader's Enter to the decoder's line instead.
 
 #include "tests/readerdevice/guest/DecoderProcess.h"
@@ -12,12 +14,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <linux/input.h>
 #include <map>
+#include <ostream>
 #include <poll.h>
 #include <sstream>
 #include <sys/ioctl.h>
@@ -33,6 +37,15 @@ std::string SwipesPath;
 constexpr UsbId KeyboardId{0x1234, 0x5678};
 const std::string ReaderArgument = "0c2e:0b61";
 const std::u16string Garbage = u"%NOT A LICENCE?";
+const std::string LostReport = "tolvik-decode: 0c2e:0b61: a swipe lost keys: swipe again\n";
+
+// Three clearly different cards: holder, cid, licence number, birth date.
+const std::u16string CardA =
+    u"%^DOE$JOHN$MR.^^?;6007641234567890123=251219870515?+1100 1 12345678 10000?";
+const std::u16string CardB =
+    u"%^ROE$JANE$MS.^^?;6007649876543210987=260119900214?+1100 1 87654321 10000?";
+const std::u16string CardC =
+    u"%^POE$SOMCHAI$MR.^^?;6007641111122222333=270319750101?+1100 1 11223344 10000?";
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path);
@@ -63,6 +76,60 @@ std::string Expected(const std::string& text, const std::vector<std::string>& ar
         known[key] = RunDecoder(arguments, text + "\n").out;
     }
     return known[key];
+}
+
+std::string Ascii(std::u16string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+std::size_t LostReports(const std::string& errors) {
+    std::size_t count = 0;
+    for (std::size_t at = errors.find(LostReport); at != std::string::npos;
+         at = errors.find(LostReport, at + LostReport.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// The lines of the cards swiped, read up to the line of the card swiped last, which must be
+// read: that one was swiped on its own, after the others were done with.
+std::vector<std::string> LinesBefore(DecoderProcess& decoder, const std::u16string& last) {
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::optional<std::string> line = decoder.ReadLine();
+        if (!line) {
+            ADD_FAILURE() << "the last card was not read: " << decoder.Errors();
+            return lines;
+        }
+        if (*line + "\n" == Expected(Ascii(last))) {
+            return lines;
+        }
+        lines.push_back(*line);
+    }
+}
+
+// Each object written is exactly one of the cards, in the order swiped; each card not read is
+// told lost (one report may stand for two cards: a drop that took one card's Enter joins it
+// to the next in one lost line); no other message; the status says whether any was lost.
+void ExpectEachCardReadOrTold(const std::vector<std::string>& lines, const std::string& errors,
+                              const std::vector<std::u16string>& cards, int status) {
+    std::size_t next = 0;
+    for (const std::string& line : lines) {
+        std::size_t card = next;
+        while (card < cards.size() && line + "\n" != Expected(Ascii(cards[card]))) {
+            ++card;
+        }
+        ASSERT_LT(card, cards.size()) << "no card swiped, or one read twice: " << line;
+        next = card + 1;
+    }
+    const std::size_t lost = LostReports(errors);
+    EXPECT_EQ(errors.size(), lost * LostReport.size()) << errors;
+    const std::size_t notRead = cards.size() - lines.size();
+    EXPECT_LE(lost, notRead) << errors;
+    if (notRead > 0) {
+        EXPECT_GE(lost, 1u) << "a card neither read nor told";
+    }
+    EXPECT_EQ(status, lost > 0 ? 1 : 0);
 }
 
 // Once the decoder holds the reader, the sample swipe on it gives the decoder's line for it.
@@ -186,25 +253,122 @@ TEST(ReaderDevice, ASwipeThatLostKeysIsToldOfAndNotRead) {
     DecoderProcess decoder({"--reader", ReaderArgument});
     ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
     // Far more events at once than the kernel keeps for a reader of the device: it drops the
-    // oldest (SYN_DROPPED), and what is left of the swipe, Enter or not, is no swipe.
+    // oldest (SYN_DROPPED); what is left of the line, up to its Enter, is no swipe.
     reader.SetPause(false);
     reader.Type(Utf16(Swipe() + Swipe() + Swipe()), true);
     reader.Enter();
     reader.SetPause(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // Where Enter was lost too, the next swipe holds the rest of this one: it is dropped.
-    std::optional<std::string> line;
-    for (int swipe = 0; swipe < 2 && !line; ++swipe) {
-        reader.Type(Utf16(Swipe()));
-        reader.Enter();
-        line = decoder.ReadLine(3000);
-    }
+    // The line ended at that Enter: the next swipe is read on its own.
+    reader.Type(Utf16(Swipe()));
+    reader.Enter();
+    const std::optional<std::string> line = decoder.ReadLine();
     ASSERT_TRUE(line) << decoder.Errors();
     EXPECT_EQ(*line + "\n", Expected(Swipe()));
-    EXPECT_EQ(decoder.Errors(), "tolvik-decode: 0c2e:0b61: a swipe lost keys (the system "
-                                "dropped its events) and is not read\n");
-    EXPECT_EQ(decoder.Stop(SIGTERM), 0);
+    EXPECT_EQ(decoder.Errors(), LostReport);
+    // A swipe not read, as a line of standard input that did not decode.
+    EXPECT_EQ(decoder.Stop(SIGTERM), 1);
     EXPECT_EQ(decoder.RestOfOutput(), "");
+}
+
+// The decoder held up (stopped, as a busy computer may stop it) while the reader types: at
+// the start of the first of two cards, in its middle, just before its Enter; the second card
+// typed meanwhile, or once the decoder runs again.
+struct HeldUp {
+    const char* name;
+    std::size_t typedBefore; // characters of card A read before the decoder stops
+    bool secondWhileStopped;
+};
+
+void PrintTo(const HeldUp& heldUp, std::ostream* out) {
+    *out << heldUp.name;
+}
+
+class DecoderHeldUp : public testing::TestWithParam<HeldUp> {};
+
+TEST_P(DecoderHeldUp, NeverMakesOneLicenceOfTwoCards) {
+    const HeldUp& heldUp = GetParam();
+    // The card swiped last, on its own once the decoder is done with the others.
+    const std::u16string& last = heldUp.secondWhileStopped ? CardC : CardB;
+    for (const std::u16string& card : {CardA, CardB, CardC}) {
+        Expected(Ascii(card)); // asked before, not while the decoder is timed
+    }
+    VirtualKeyboard reader(ReaderId, "Tolvik Test Reader");
+    DecoderProcess decoder({"--reader", ReaderArgument});
+    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
+    reader.Type(CardA.substr(0, heldUp.typedBefore));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    decoder.Signal(SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    reader.Type(CardA.substr(heldUp.typedBefore));
+    reader.Enter();
+    std::vector<std::u16string> cards{CardA};
+    if (heldUp.secondWhileStopped) {
+        reader.Type(CardB);
+        reader.Enter();
+        cards.push_back(CardB);
+    }
+    std::this_thread::sleep_until(stopped + std::chrono::seconds(2));
+    decoder.Signal(SIGCONT);
+    // What the kernel kept is read and told before the last card comes.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    reader.Type(last);
+    reader.Enter();
+    const std::vector<std::string> lines = LinesBefore(decoder, last);
+    const int status = decoder.Stop(SIGTERM);
+    EXPECT_EQ(decoder.RestOfOutput(), "");
+    ExpectEachCardReadOrTold(lines, decoder.Errors(), cards, status);
+    // Two seconds of typing are far more than the kernel keeps (64 events): card A lost keys.
+    EXPECT_GE(LostReports(decoder.Errors()), 1u);
+    std::printf("held up %s: %zu of %zu cards read, %zu lost reports\n", heldUp.name, lines.size(),
+                cards.size(), LostReports(decoder.Errors()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReaderDevice, DecoderHeldUp,
+    testing::Values(HeldUp{"AfterTheFirstCardsStart", 3, true},
+                    HeldUp{"InTheFirstCardsMiddle", CardA.size() / 2, true},
+                    HeldUp{"JustBeforeTheFirstCardsEnter", CardA.size(), true},
+                    HeldUp{"InTheMiddleWithTheSecondCardAfter", CardA.size() / 2, false}),
+    [](const testing::TestParamInfo<HeldUp>& info) { return std::string(info.param.name); });
+
+// Two cards typed with no pause between keys, faster than the decoder reads under emulation.
+TEST(ReaderDevice, TwoCardsInABurstAreNeverOneLicence) {
+    for (const std::u16string& card : {CardA, CardB, CardC}) {
+        Expected(Ascii(card));
+    }
+    VirtualKeyboard reader(ReaderId, "Tolvik Test Reader");
+    DecoderProcess decoder({"--reader", ReaderArgument});
+    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
+    reader.SetPause(false);
+    reader.Type(CardA);
+    reader.Enter();
+    reader.Type(CardB);
+    reader.Enter();
+    reader.SetPause(true);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    reader.Type(CardC);
+    reader.Enter();
+    const std::vector<std::string> lines = LinesBefore(decoder, CardC);
+    const int status = decoder.Stop(SIGTERM);
+    EXPECT_EQ(decoder.RestOfOutput(), "");
+    ExpectEachCardReadOrTold(lines, decoder.Errors(), {CardA, CardB}, status);
+    std::printf("burst: %zu of 2 cards read, %zu lost reports\n", lines.size(),
+                LostReports(decoder.Errors()));
+}
+
+// Another program holds the reader: the decoder cannot read it, and says so.
+TEST(ReaderDevice, AReaderHeldByAnotherProgramAtTheStartIsAnError) {
+    VirtualKeyboard reader(ReaderId, "Tolvik Test Reader");
+    const int other = ::open(reader.Node().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, EVIOCGRAB, 1), 0);
+    const DecoderResult result = RunDecoder({"--reader", ReaderArgument});
+    ::close(other);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tolvik-decode: 0c2e:0b61: " + reader.Node() +
+                              " cannot be held: Device or resource busy\n");
+    EXPECT_EQ(result.out, "");
 }
 
 TEST(ReaderDevice, AKeyDownAtTheStartIsLetGoBeforeTheDeviceIsHeld) {
@@ -219,7 +383,12 @@ TEST(ReaderDevice, AKeyDownAtTheStartIsLetGoBeforeTheDeviceIsHeld) {
     EXPECT_EQ(onlooker.KeyEvents(), 2);
     reader.Key(KEY_LEFTSHIFT, 0);
     EXPECT_EQ(onlooker.KeyEvents(), 1);
+    // What reached the others is a line lost, up to its Enter; the next swipe is read.
+    ASSERT_TRUE(WaitUntil([&] { return HeldByAnother(reader.Node()); }));
+    reader.Enter();
+    ASSERT_TRUE(decoder.WaitForError(LostReport));
     ASSERT_NO_FATAL_FAILURE(ExpectSwipeRead(reader, decoder));
+    EXPECT_EQ(decoder.Errors(), LostReport);
 }
 
 TEST(ReaderDevice, AnIdUnpluggedIsWaitedForAndHeldAgainWhenPluggedIn) {
@@ -325,6 +494,34 @@ TEST(ReaderDevice, TheListHasEachKeyboardAndWhetherThisUserMayReadIt) {
                              reader.Node() + "\t0c2e:0b61\t-\tno access\tTolvik Test Reader\n");
 }
 
+// A device may call itself anything: a script reading the list through a pipe gets its name
+// as one field of one line, with nothing in it that a terminal would act on.
+TEST(ReaderDevice, TheListWrittenToAPipeEscapesWhatADeviceCallsItself) {
+    VirtualKeyboard reader(ReaderId, "Evil \x1b]0;PWNED\x07\x1b[31mRED\x1b[0m \xc2\x9b\tX\xff");
+    VirtualKeyboard thai(KeyboardId, "เครื่องอ่านบัตร");
+    const DecoderResult listed = RunDecoder({"--list-readers"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.out.find("\n" + reader.Node() +
+                              "\t0c2e:0b61\t-\treadable\tEvil \\x1b]0;PWNED\\x07\\x1b[31mRED"
+                              "\\x1b[0m \\xc2\\x9b\\x09X\\xff\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("\n" + thai.Node() + "\t1234:5678\t-\treadable\tเครื่องอ่านบัตร\n"),
+              std::string::npos)
+        << listed.out;
+    // Four Tabs a line, and no other control character.
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < listed.out.size(); ++lines) {
+        const std::string line = listed.out.substr(start, listed.out.find('\n', start) - start);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7f';
+        })) << line;
+        start += line.size() + 1;
+    }
+    EXPECT_EQ(lines, 3u); // the guest's own keyboard and ours
+}
+
 TEST(ReaderDevice, AllowReaderWritesOneRuleForTheIdAndNeedsRoot) {
     const std::string folder = "/tmp/udev-rules";
     std::filesystem::create_directories(folder);
@@ -341,8 +538,10 @@ TEST(ReaderDevice, AllowReaderWritesOneRuleForTheIdAndNeedsRoot) {
                                   "udev is not running: the rule applies once it runs.\n");
     }
     const std::string rules = FileText(folder + "/70-tolvik-reader.rules");
-    EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), 2); // a comment and the rule
-    EXPECT_NE(rules.find(rule + "\n"), std::string::npos);
+    // The file's comment, then the rule below the comment that says whose it is.
+    EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), 3);
+    EXPECT_NE(rules.find("# Written by tolvik-decode --allow-reader 0c2e:0b61\n" + rule + "\n"),
+              std::string::npos);
 
     const DecoderResult other = RunDecoder({"--allow-reader", "0c2e:0b61"}, {}, true, environment);
     EXPECT_EQ(other.status, 2);
