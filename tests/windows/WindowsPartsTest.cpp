@@ -337,7 +337,20 @@ TEST(HelpText, IsUnchangedByTheSharedTable) {
               u"\r\n"
               u"--list-readers\r\n"
               u"Show the keyboards the system sees, each with its VVVV:PPPP and device path, to "
-              u"find the reader's id.\r\n");
+              u"find the reader's id.\r\n"
+              u"\r\n"
+              u"--type TEMPLATE\r\n"
+              u"With --reader: type each licence read into the program that has the keyboard "
+              u"focus (the desk's own form), as TEMPLATE says, after what its boxes already hold. "
+              u"Placeholders: {LICENCE} {CLASS} {ID} {NAME} {TITLE} {FIRST} {LAST} {SEX} {BIRTH} "
+              u"{EXPIRY} {PROVINCE}; {BIRTH:YYYY-MM-DD} or {BIRTH:DD/MM/BBBB} (BBBB: the Buddhist "
+              u"Era year); {SEX:M/F}; keys {TAB} {ENTER} {ESC}; a pause {DELAY=MS}; {{ and }} for "
+              u"braces. Example: \"{NAME}{TAB}{ID}{TAB}{BIRTH}{TAB}{PROVINCE}{ENTER}\". A card "
+              u"lacking an item the template names is not typed; the status bar says why.\r\n"
+              u"\r\n"
+              u"--type-delay MS\r\n"
+              u"With --type: the pause between keys typed, 15 ms unless given (0 to 1000; some "
+              u"remote consoles need 100).\r\n");
 }
 
 TEST(UsageErrorText, IsTheErrorThenTheHelp) {
