@@ -13,7 +13,9 @@
 #include "windows/hook/KeyHookProtocol.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tolvik::windows::test {
@@ -274,34 +276,85 @@ TEST_F(BlockerFixture, AKeyNothingIsKnownOfPassesAfterTheShortWait) {
     EXPECT_EQ(Waited, TReaderKeyMatcher::LateMs);
 }
 
-// The DLL's own procedure, called as Windows calls it in the program in front, asking the
-// answer window of this test: tolvik-reader-hook.dll lies beside the test program.
-class HookDllFixture : public BlockerFixture {
-protected:
-    void SetUp() override {
-        BlockerFixture::SetUp();
-        Module = LoadLibraryW(Wide(BesideExecutable(View(keyhook::DllName))));
-        ASSERT_NE(Module, nullptr);
-        SetAnswerWindow = reinterpret_cast<keyhook::TSetAnswerWindow>(
-            reinterpret_cast<void*>(GetProcAddress(Module, keyhook::SetAnswerWindowName)));
-        Procedure = reinterpret_cast<HOOKPROC>(
-            reinterpret_cast<void*>(GetProcAddress(Module, keyhook::KeyboardProcName)));
-        ASSERT_NE(SetAnswerWindow, nullptr);
-        ASSERT_NE(Procedure, nullptr);
-        // As if this program were another one than the one that answers.
-        SetAnswerWindow(Blocker.Handle(), 0);
-    }
-    void TearDown() override {
-        if (SetAnswerWindow != nullptr) {
-            SetAnswerWindow(nullptr, 0);
+// tolvik-reader-hook.dll beside the test program: its places and procedures.
+struct THookDll {
+    THookDll() : Module(LoadLibraryW(Wide(BesideExecutable(View(keyhook::DllName))))) {
+        if (Module != nullptr) {
+            Claim = reinterpret_cast<keyhook::TClaimSlot>(
+                reinterpret_cast<void*>(GetProcAddress(Module, keyhook::ClaimSlotName)));
+            Release = reinterpret_cast<keyhook::TReleaseSlot>(
+                reinterpret_cast<void*>(GetProcAddress(Module, keyhook::ReleaseSlotName)));
+            ProcedureOf = reinterpret_cast<keyhook::TKeyboardProcOf>(
+                reinterpret_cast<void*>(GetProcAddress(Module, keyhook::KeyboardProcOfName)));
         }
+    }
+    ~THookDll() {
         if (Module != nullptr) {
             FreeLibrary(Module);
         }
     }
+    THookDll(const THookDll&) = delete;
+    THookDll& operator=(const THookDll&) = delete;
+    bool Loaded() const { return Claim != nullptr && Release != nullptr && ProcedureOf != nullptr; }
 
-    HMODULE Module = nullptr;
-    keyhook::TSetAnswerWindow SetAnswerWindow = nullptr;
+    HMODULE Module;
+    keyhook::TClaimSlot Claim = nullptr;
+    keyhook::TReleaseSlot Release = nullptr;
+    keyhook::TKeyboardProcOf ProcedureOf = nullptr;
+};
+
+// Another program that runs (a Notepad held suspended): its process id owns places of the
+// hook as another tolvik-reader.exe would.
+class TOtherProgram {
+public:
+    TOtherProgram() {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        wchar_t command[] = L"notepad.exe";
+        if (CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                           nullptr, &startup, &FProcess)) {
+            CloseHandle(FProcess.hThread);
+        }
+    }
+    ~TOtherProgram() { End(); }
+    TOtherProgram(const TOtherProgram&) = delete;
+    TOtherProgram& operator=(const TOtherProgram&) = delete;
+    DWORD Id() const { return FProcess.dwProcessId; }
+    void End() {
+        if (FProcess.hProcess != nullptr) {
+            TerminateProcess(FProcess.hProcess, 0);
+            WaitForSingleObject(FProcess.hProcess, 5000);
+            CloseHandle(FProcess.hProcess);
+            FProcess.hProcess = nullptr;
+        }
+    }
+
+private:
+    PROCESS_INFORMATION FProcess{};
+};
+
+// The DLL's own procedure, called as Windows calls it in the program in front, asking the
+// answer window of this test as the window of another program.
+class HookDllFixture : public BlockerFixture {
+protected:
+    void SetUp() override {
+        BlockerFixture::SetUp();
+        ASSERT_TRUE(Dll.Loaded());
+        ASSERT_NE(Owner.Id(), 0u);
+        Slot = Dll.Claim(Blocker.Handle(), Owner.Id());
+        ASSERT_GE(Slot, 0);
+        Procedure = Dll.ProcedureOf(Slot);
+        ASSERT_NE(Procedure, nullptr);
+    }
+    void TearDown() override {
+        if (Slot >= 0) {
+            Dll.Release(Slot, Blocker.Handle(), Owner.Id());
+        }
+    }
+
+    THookDll Dll;
+    TOtherProgram Owner;
+    int Slot = -1;
     HOOKPROC Procedure = nullptr;
 };
 
@@ -323,11 +376,104 @@ TEST_F(HookDllFixture, BlocksTheReadersKeysAndAsksOncePerMessage) {
 
 TEST_F(HookDllFixture, LetsEveryKeyPassInTheOwnProgramAndWithNoAnswerWindow) {
     Blocker.RawKey(RawKeyOf(A, true), true);
-    SetAnswerWindow(Blocker.Handle(), GetCurrentProcessId());
-    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 0);
-    SetAnswerWindow(nullptr, 0);
-    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 0);
+    Dll.Release(Slot, Blocker.Handle(), Owner.Id());
+    const int own = Dll.Claim(Blocker.Handle(), GetCurrentProcessId());
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(Dll.ProcedureOf(own)(HC_ACTION, A, PressFlags), 0);
+    Dll.Release(own, Blocker.Handle(), GetCurrentProcessId());
+    EXPECT_EQ(Dll.ProcedureOf(own)(HC_ACTION, A, PressFlags), 0);
     EXPECT_EQ(Blocker.Matcher().Pending(), 1u);
+    Slot = -1;
+}
+
+// Two programs holding the hook, each with its own reader: each place's procedure asks its own
+// window, and one program's leaving (or a release by a program that does not own the place)
+// changes nothing of the other's.
+TEST_F(HookDllFixture, EachProgramHoldingTheHookKeepsItsOwnPlace) {
+    TFakeKeyboardHook otherHook;
+    TReaderKeyBlocker other(otherHook);
+    TOtherProgram otherOwner;
+    const int otherSlot = Dll.Claim(other.Handle(), otherOwner.Id());
+    ASSERT_GE(otherSlot, 0);
+    ASSERT_NE(otherSlot, Slot);
+    const HOOKPROC otherProcedure = Dll.ProcedureOf(otherSlot);
+    Blocker.RawKey(RawKeyOf(A, true), true);
+    other.RawKey(RawKeyOf(B, true), true);
+    // The program in front calls both hooks for each key: each blocks its own reader's key.
+    EXPECT_EQ(Procedure(HC_ACTION, B, PressFlags), 0);
+    EXPECT_EQ(otherProcedure(HC_ACTION, B, PressFlags), 1);
+    // A release by a program that does not own the place is no release.
+    Dll.Release(Slot, other.Handle(), otherOwner.Id());
+    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 1);
+    // The other program leaves: this one's keys are still kept out.
+    Dll.Release(otherSlot, other.Handle(), otherOwner.Id());
+    Blocker.RawKey(RawKeyOf(A, true), true);
+    EXPECT_EQ(otherProcedure(HC_ACTION, A, PressFlags), 0);
+    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 1);
+}
+
+// A place whose program ended without releasing it is free; one held by a running program is
+// not, and once every place is held there is none.
+TEST_F(HookDllFixture, APlaceOfAProgramThatEndedIsFree) {
+    std::vector<std::unique_ptr<TOtherProgram>> owners;
+    std::vector<std::pair<int, DWORD>> claims; // place, owner
+    for (int i = 1; i < keyhook::SlotCount; ++i) {
+        owners.push_back(std::make_unique<TOtherProgram>());
+        claims.emplace_back(Dll.Claim(Blocker.Handle(), owners.back()->Id()), owners.back()->Id());
+        ASSERT_GE(claims.back().first, 0);
+    }
+    TOtherProgram late;
+    EXPECT_EQ(Dll.Claim(Blocker.Handle(), late.Id()), -1);
+    owners.front()->End();
+    const int freed = claims.front().first;
+    EXPECT_EQ(Dll.Claim(Blocker.Handle(), late.Id()), freed);
+    claims.front().second = late.Id();
+    for (const auto& [slot, owner] : claims) {
+        Dll.Release(slot, Blocker.Handle(), owner);
+    }
+}
+
+// An answer window that does not answer in time (its thread busy): the hook lets the key
+// through and tells the window so afterwards, with the question's words.
+TEST_F(HookDllFixture, AKeyLetThroughWithoutAnAnswerIsToldToTheWindow) {
+    struct TBusyWindow {
+        HWND Window = nullptr;
+        HANDLE Ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE Free = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::vector<MSG> Received;
+    } busy;
+    std::thread thread([&busy] {
+        busy.Window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      nullptr, nullptr);
+        SetEvent(busy.Ready);
+        WaitForSingleObject(busy.Free, INFINITE);
+        MSG message;
+        while (PeekMessageW(&message, busy.Window, 0, 0, PM_REMOVE)) {
+            if (message.message == keyhook::PassedMessage) {
+                busy.Received.push_back(message);
+            }
+        }
+        DestroyWindow(busy.Window);
+    });
+    WaitForSingleObject(busy.Ready, INFINITE);
+    Dll.Release(Slot, Blocker.Handle(), Owner.Id());
+    Slot = Dll.Claim(busy.Window, Owner.Id());
+    ASSERT_GE(Slot, 0);
+    const LRESULT result = Dll.ProcedureOf(Slot)(HC_ACTION, A, ReleaseFlags);
+    SetEvent(busy.Free);
+    thread.join();
+    Dll.Release(Slot, busy.Window, Owner.Id());
+    Slot = -1;
+    CloseHandle(busy.Ready);
+    CloseHandle(busy.Free);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(busy.Received.size(), 1u);
+    const keyhook::TKeyQuestion told =
+        keyhook::ReadQuestion(busy.Received[0].wParam, busy.Received[0].lParam);
+    EXPECT_EQ(told.VirtualKey, A);
+    EXPECT_FALSE(told.Press);
+    EXPECT_EQ(told.Id >> 32, GetCurrentProcessId());
+    EXPECT_NE(told.Id & 0xffffffffu, 0u);
 }
 
 TEST(SystemKeyboardHook, InstallsTheHookFromTheDllBesideTheProgramAndRemovesIt) {
