@@ -19,6 +19,10 @@
 //                            that lets every key pass), says "holding" once it does, and lets
 //                            go and ends at windows-probe unhook
 //   windows-probe unhook     ends the holding of windows-probe hook
+//   windows-probe suspend CLASS / windows-probe resume CLASS
+//                            suspends or resumes every thread of the program of the top-level
+//                            window of that class (a program too busy to answer); exit 1 when
+//                            there is no such window
 //   windows-probe clipboard [FORMAT]
 //                            what the clipboard holds: its text (CF_UNICODETEXT) as UTF-8,
 //                            or the bytes of the registered format FORMAT (up to a NUL);
@@ -30,6 +34,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <tlhelp32.h>
 #include <vector>
 #include <windows.h>
 
@@ -187,6 +192,36 @@ int HoldHook(const wchar_t* dll) {
     return 0;
 }
 
+// Suspends or resumes the threads of the program of a window.
+int SuspendProgramOf(const wchar_t* windowClass, bool suspend) {
+    HWND window = FindWindowW(windowClass, nullptr);
+    DWORD process = 0;
+    if (window == nullptr || GetWindowThreadProcessId(window, &process) == 0) {
+        return 1;
+    }
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return 1;
+    }
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process) {
+            continue;
+        }
+        if (HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            if (suspend) {
+                SuspendThread(thread);
+            } else {
+                ResumeThread(thread);
+            }
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -214,6 +249,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"hook" && argc == 3) {
         return HoldHook(argv[2]);
+    }
+    if ((command == L"suspend" || command == L"resume") && argc == 3) {
+        return SuspendProgramOf(argv[2], command == L"suspend");
     }
     if (command == L"unhook") {
         HWND holder = FindWindowExW(HWND_MESSAGE, nullptr, HookHolderClass, nullptr);

@@ -24,7 +24,9 @@ locale that gives it.
   Notepad gets the whole swipe. One program reads a reader: a second --reader 845e:0002 says
   in the usage box that 845E:0002 is read by another window and ends with 2, and neither its
   end nor another holder of the keyboard hook coming and going (windows-probe hook) lets the
-  first one's swipes through to Notepad. A malformed id gives the usage
+  first one's swipes through to Notepad. A window too busy to answer the hook (its threads
+  suspended) lets the beginning of a swipe through to Notepad; once it runs again it reads the
+  swipe and says that part of it reached the program in front. A malformed id gives the usage
   box and exit status 2; --list-readers shows Wine's keyboard.
 
 usage: e2e_windows.py TOLVIK-READER.EXE WINDOWS-PROBE.EXE WINEPREFIX [--screenshot PNG]
@@ -487,6 +489,37 @@ def two_programs_run(wine, args, keyboard):
     check(program.close() == 0, "the first program ends when its window is closed")
 
 
+LEAKED_NOTE = ("บางส่วนของการรูดบัตรไปถึงโปรแกรมอื่น, part of this swipe reached the program in "
+               "front")
+
+
+def busy_window_run(wine, args, keyboard):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--reader", "845E:0002"])
+    check(program.wait_for(lambda: program.status_bar() == READER_CONNECTED) is not None,
+          f"--reader 845E:0002 is connected again: {program.status_bar()!r}")
+    check(notepad_in_front(program, wine, args, keyboard), "Notepad is in front of a busy window")
+    before = notepad_text(wine, args.probe) or ""
+    # The window cannot answer the hook's questions: each key of the swipe's beginning goes
+    # through to Notepad; the rest comes once it answers again.
+    part, rest = OTHER_SWIPE[:8], OTHER_SWIPE[8:]
+    wine.run([args.probe, "suspend", "TForm2"])
+    keyboard.type(part)
+    got = wait_for(lambda: notepad_text(wine, args.probe) == before + part, timeout=120)
+    check(got is not None, f"with the window too busy to answer, Notepad gets the swipe's "
+                           f"beginning: {notepad_text(wine, args.probe)!r}")
+    wine.run([args.probe, "resume", "TForm2"])
+    keyboard.swipe(rest)
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED, f"the window reads the swipe, which Raw Input gave it whole: "
+                                   f"{program.boxes()}")
+    check(program.wait_for(lambda: program.status_bar() == LEAKED_NOTE) is not None,
+          f"and says that part of it reached the program in front: {program.status_bar()!r}")
+    time.sleep(0.5)
+    check(notepad_text(wine, args.probe) == before + part,
+          f"Notepad gets no more of it: {notepad_text(wine, args.probe)!r}")
+    check(program.close() == 0, "the busy program ends when its window is closed")
+
+
 def wrong_option_run(wine, args):
     """A wrong option: the usage box with the error first, then status 2 (the window never
     opens: its message loop would end with 0)."""
@@ -541,6 +574,7 @@ def main():
             reader_run(wine, args, keyboard)
             absent_reader_run(wine, args, keyboard)
             two_programs_run(wine, args, keyboard)
+            busy_window_run(wine, args, keyboard)
             wrong_option_run(wine, args)
             list_readers_run(wine, args)
         finally:
