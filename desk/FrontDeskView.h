@@ -12,7 +12,7 @@
 namespace tolvik::desk {
 
 // What the status bar says: the idle note, for a while what was copied, or until the next
-// swipe begins that the last one was not read.
+// swipe begins the word on the last one (not read, or part of it reached the program in front).
 enum class TNote { Idle, Copied, NotRead };
 
 // What the front desk asks of a window: each call shows one thing or reports one state, and
