@@ -88,7 +88,7 @@ void TFrontDesk::ReaderCharacter(char16_t key) {
 }
 
 void TFrontDesk::DeviceCharacter(char16_t key, bool typed) {
-    const TCaptureStep step = FCapture.ReaderKeyPress(key, FGate);
+    const TCaptureStep step = FCapture.ReaderKeyPress(key, FGate, typed);
     // Before an error box would keep the window busy.
     if (step.Decoded || step.NotRead || !step.Error.empty()) {
         FView.AskForAttention();

@@ -528,6 +528,8 @@ TEST(FrontDesk, DeviceSwipeIsReadWithoutTyping) {
         EXPECT_EQ(view.Boxes, NothingShown);
         EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
         EXPECT_FALSE(view.CopyEnabled);
+        // Nothing of it was typed into a box, so the focused one shows nothing of it either.
+        EXPECT_EQ(view.FocusedBoxText, std::u16string());
     }
 }
 
