@@ -88,7 +88,7 @@ void TFrontDesk::ReaderCharacter(char16_t key) {
 }
 
 void TFrontDesk::DeviceCharacter(char16_t key, bool typed) {
-    const TCaptureStep step = FCapture.ReaderKeyPress(key, FGate);
+    const TCaptureStep step = FCapture.ReaderKeyPress(key, FGate, typed);
     // Before an error box would keep the window busy.
     if (step.Decoded || step.NotRead || !step.Error.empty()) {
         FView.AskForAttention();
@@ -166,6 +166,15 @@ void TFrontDesk::DeviceSwipeLost() {
     ShowCaptureStep(FCapture.LostSwipe());
 }
 
+void TFrontDesk::DeviceSwipeLeaked() {
+    FLeaked = true;
+    if (FCapture.RawTextFromCard().empty()) {
+        // Said after the swipe was shown: a look at the program in front is asked for.
+        FView.AskForAttention();
+    }
+    ShowSwipeNote();
+}
+
 void TFrontDesk::SetRestingNote(std::u16string note) {
     FRestingNote = std::move(note);
     if (FNote == TNote::Idle) {
@@ -178,6 +187,11 @@ std::u16string TFrontDesk::RestingNote() const {
 }
 
 bool TFrontDesk::ShowCaptureStep(const TCaptureStep& step) {
+    const bool collecting = !FCapture.RawTextFromCard().empty();
+    if (step.ClearFields || (collecting && !FCollecting)) {
+        FLeaked = false; // the next swipe begins
+    }
+    FCollecting = collecting;
     if (step.ClearFields) {
         ClearFields();
     }
@@ -192,6 +206,11 @@ bool TFrontDesk::ShowCaptureStep(const TCaptureStep& step) {
     ShowSwipeNote();
     if (step.Decoded && FCopyOnRead) {
         CopyLicense();
+        // Copied all the same; that part of the swipe reached the program in front is what
+        // the clerk must see.
+        if (FNote == TNote::Copied && !FSwipeNote.empty()) {
+            ShowNote(FSwipeNote, TNote::NotRead);
+        }
     }
     if (!step.Error.empty()) {
         // The error leaves the key press: the character goes no further.
@@ -221,14 +240,23 @@ void TFrontDesk::ShowNotRead(const TCaptureStep& step) {
     FView.SetFocusedBoxText(step.Typed);
 }
 
-void TFrontDesk::ShowSwipeNote() {
+std::u16string TFrontDesk::SwipeNote() const {
     const std::u16string_view note = FCapture.Note();
+    if (!FLeaked) {
+        return std::u16string(note);
+    }
+    return std::u16string(note.empty() ? LeakedNote : LeakedNotReadNote);
+}
+
+void TFrontDesk::ShowSwipeNote() {
+    std::u16string note = SwipeNote();
     if (note == FSwipeNote) {
         return;
     }
-    FSwipeNote = note;
-    if (!note.empty()) {
-        // In place of a word on a copy: what the boxes show now is no licence.
+    FSwipeNote = std::move(note);
+    if (!FSwipeNote.empty()) {
+        // In place of a word on a copy: what the boxes show now is no licence, or came with
+        // keys that reached the program in front.
         ShowNote(FSwipeNote, TNote::NotRead);
     } else if (FNote == TNote::NotRead) {
         ShowNote(RestingNote(), TNote::Idle);
@@ -260,7 +288,13 @@ void TFrontDesk::CopyLicense() {
 }
 
 void TFrontDesk::NoteTimeUp() {
-    if (FNote == TNote::Copied) {
+    if (FNote != TNote::Copied) {
+        return;
+    }
+    // The word on the swipe shown, if it has one, outlasts the copy's.
+    if (!FSwipeNote.empty()) {
+        ShowNote(FSwipeNote, TNote::NotRead);
+    } else {
         ShowNote(RestingNote(), TNote::Idle);
     }
 }

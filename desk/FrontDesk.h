@@ -31,6 +31,14 @@ public:
     static constexpr int CopiedNoteMs = 4000;
     static constexpr std::u16string_view LayoutWarningText =
         u"Keyboard Layout is not English\r\nPlease change keyboard layout to English.";
+    // The status bar's word on a device swipe part of which reached the program in front
+    // (the system let some of its keys through to it), until the next swipe begins: one that
+    // was read, and one that was not.
+    static constexpr std::u16string_view LeakedNote =
+        u"บางส่วนของการรูดบัตรไปถึงโปรแกรมอื่น, part of this swipe reached the program in front";
+    static constexpr std::u16string_view LeakedNotReadNote =
+        u"อ่านบัตรไม่ครบ, swipe not read: part of this swipe reached the program in front, "
+        u"swipe again";
     // The status bar's note while nothing else is said: the product's full name.
     static std::u16string IdleNote();
 
@@ -86,6 +94,12 @@ public:
     // must outlive the desk, or stop calling back before it goes.
     void SetTyping(TKeyTyper& typer, TTypeTemplate typeTemplate, int delayMs);
     bool Typing() const { return FTyping; }
+    // Part of the device swipe being read, or of the last one if none is being read now,
+    // reached the program in front: the status bar says so (LeakedNote, or LeakedNotReadNote
+    // for a swipe not read) until the next swipe begins, and a copy's note gives way to it.
+    // Whether the swipe is read is its own keys' matter: one that lost keys on their way here
+    // is told DeviceSwipeLost as well.
+    void DeviceSwipeLeaked();
     // --reader on a system whose status bar tells the reader's state at rest: the note
     // shown in place of the idle note from now on.
     void SetRestingNote(std::u16string note);
@@ -146,6 +160,9 @@ private:
     void ShowNotRead(const TCaptureStep& step);
     // The capture's word on the last swipe, or the idle note once the next swipe begins.
     void ShowSwipeNote();
+    // The word on the swipe being read or the last one: the capture's, or that part of it
+    // reached the program in front; empty when there is none.
+    std::u16string SwipeNote() const;
     void ShowNote(const std::u16string& note, TNote kind);
     // The note at rest: the idle note, or the reader's state.
     std::u16string RestingNote() const;
@@ -164,7 +181,12 @@ private:
     const TReaderKeyTable* FUsLayout = nullptr;
     bool FAnyLayout = false;
     TNote FNote = TNote::Idle;
-    std::u16string FSwipeNote; // the capture's note shown
+    std::u16string FSwipeNote; // the swipe's note shown (SwipeNote)
+    // Part of the swipe being read, or of the last one, reached the program in front.
+    bool FLeaked = false;
+    // The capture was collecting a swipe after the last step: the next swipe begins when it
+    // collects again.
+    bool FCollecting = false;
     std::u16string FRestingNote;
     std::optional<TShown> FShown;
     std::optional<TDate> FReferenceDate;

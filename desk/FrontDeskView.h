@@ -12,8 +12,8 @@
 namespace tolvik::desk {
 
 // What the status bar says: the idle note, for a while what was copied, until the next swipe
-// begins that the last one was not read, or what became of typing a licence into the program
-// in front (--type).
+// begins the word on the last one (not read, or part of it reached the program in front), or
+// what became of typing a licence into the program in front (--type).
 enum class TNote { Idle, Copied, NotRead, Typing };
 
 // What the front desk asks of a window: each call shows one thing or reports one state, and

@@ -38,9 +38,9 @@ TCaptureStep TSwipeCapture::FormKeyPress(char16_t key, bool editFocused, const T
     return step;
 }
 
-TCaptureStep TSwipeCapture::ReaderKeyPress(char16_t key, const TLayoutGate& gate) {
+TCaptureStep TSwipeCapture::ReaderKeyPress(char16_t key, const TLayoutGate& gate, bool intoBox) {
     TCaptureStep step;
-    Collect(key, gate.English(), step);
+    Collect(key, intoBox && gate.English(), step);
     step.Swallow = step.Swallow || !gate.English();
     return step;
 }

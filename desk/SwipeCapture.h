@@ -62,8 +62,10 @@ public:
     // A card reader's key read by its key code as the US layout types it (any layout): the
     // capture takes it whatever the layout, since the key says what the reader meant. Swallow
     // then says that the layout's own character must stay out of the box, as typing does
-    // while the gate is closed.
-    TCaptureStep ReaderKeyPress(char16_t key, const TLayoutGate& gate);
+    // while the gate is closed. intoBox false: the key is typed into no box whatever the gate
+    // says (the reader's own device with another program in front), so a swipe not read
+    // leaves the focused box empty.
+    TCaptureStep ReaderKeyPress(char16_t key, const TLayoutGate& gate, bool intoBox = true);
 
     // A swipe that lost keys on its way (the system dropped the reader's events, or they
     // reached another program): never decoded, and never joined to the next one. The swipe

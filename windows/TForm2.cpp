@@ -328,6 +328,9 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INPUT_DEVICE_CHANGE:
         InputDeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam));
         return 0;
+    case HandSwipesOnMessage:
+        HandSwipesOn();
+        return 0;
     case WM_TIMER:
         if (wParam == CopiedNoteTimer) {
             KillTimer(Handle(), CopiedNoteTimer);

@@ -11,6 +11,7 @@
 #include "windows/Anchoring.h"
 #include "windows/CheckLabel.h"
 #include "windows/CobaltXEMedia.h"
+#include "windows/DeviceSwipes.h"
 #include "windows/FormFonts.h"
 #include "windows/KeyboardHook.h"
 #include "windows/KeyboardLayoutService.h"
@@ -54,6 +55,9 @@ public:
     // How long the status bar says what was copied.
     static constexpr UINT CopiedNoteMs = desk::TFrontDesk::CopiedNoteMs;
     static constexpr UINT_PTR CopiedNoteTimer = 1;
+    // Posted to the window: the reader's characters that came while the keyboard hook's
+    // question was being answered go on to the desk.
+    static constexpr UINT HandSwipesOnMessage = WM_APP + 2;
 
     // Shows an error's text in a box owned by the window and returns once it is dismissed.
     using TErrorBox = std::function<void(HWND owner, const std::u16string& text)>;
@@ -219,6 +223,10 @@ private:
     void ReaderKeyInput(LPARAM rawInput, bool foreground);
     // --reader: a key of the reader's keyboard, wherever the focus is.
     void ReaderDeviceKey(const TRawKey& key, bool foreground);
+    // --reader: what may go on to the desk of the reader's swipes now.
+    void HandSwipesOn();
+    // --reader: what became of one of the reader's keys in the program in front.
+    void ReaderKeyNews(const TReaderKeyBlocker::TKeyNews& news);
     // WM_INPUT_DEVICE_CHANGE: a keyboard came or went.
     void InputDeviceChanged(WPARAM change, HANDLE device);
     void ShowReaderConnection();
@@ -241,6 +249,8 @@ private:
     std::unique_ptr<desk::TReaderKeys> FReaderDeviceKeys;
     TKeyboardHook* FKeyboardHook = nullptr;
     std::unique_ptr<TReaderKeyBlocker> FKeyBlocker;
+    // --reader: the reader's swipes on their way to the desk.
+    TDeviceSwipes FDeviceSwipes;
     // The hook failed once and said so: not again at every replug.
     bool FKeyHookFailed = false;
     // Presses read from Raw Input whose own key-down message has not come yet, by make code:

@@ -96,6 +96,15 @@ bool TForm2::EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTa
         FKeyboardHook = &SystemKeyboardHook();
     }
     FKeyBlocker = std::make_unique<TReaderKeyBlocker>(*FKeyboardHook);
+    FKeyBlocker->SetOnNews(
+        [this](const TReaderKeyBlocker::TKeyNews& news) { ReaderKeyNews(news); });
+    FKeyBlocker->SetOnAnswered([this] {
+        try {
+            HandSwipesOn();
+        } catch (...) {
+            ShowException(CurrentExceptionText());
+        }
+    });
     ShowReaderConnection();
     return true;
 }
@@ -130,16 +139,29 @@ void TForm2::ReaderKeyInput(LPARAM rawInput, bool foreground) {
 
 void TForm2::ReaderKey(const TRawKey& key, bool foreground) {
     const bool reader = FReaderDevice != nullptr && FReaderDevice->IsReader(key.Device);
-    // The keyboard hook asks about every key that goes to another program.
+    // A reader met by its first key, before its arrival notice: the hook asks about it too.
+    if (reader && !FKeyboardHook->Installed() && !FKeyHookFailed) {
+        ShowReaderConnection();
+    }
+    const unsigned swipe = reader ? FDeviceSwipes.Key(key.Press) : 0;
+    // The keyboard hook asks about every key that goes to another program; without it the
+    // reader's keys reach that program.
     if (FKeyBlocker != nullptr && !foreground) {
-        FKeyBlocker->RawKey(key, reader);
+        if (FKeyboardHook->Installed()) {
+            FKeyBlocker->RawKey(key, reader, swipe);
+        } else if (reader) {
+            FDeviceSwipes.Leaked(swipe);
+        }
     }
     if (reader) {
-        // A reader met by its first key, before its arrival notice.
-        if (!FKeyboardHook->Installed() && !FKeyHookFailed) {
-            ShowReaderConnection();
-        }
         ReaderDeviceKey(key, foreground);
+        // A raw event handed on while a question is answered: the desk waits for the answer
+        // (an error box must not keep the program in front waiting).
+        if (FKeyBlocker != nullptr && FKeyBlocker->Answering()) {
+            PostMessageW(Handle(), HandSwipesOnMessage, 0, 0);
+        } else {
+            HandSwipesOn();
+        }
         return;
     }
     const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
@@ -186,7 +208,36 @@ void TForm2::ReaderDeviceKey(const TRawKey& key, bool foreground) {
     }
     const char16_t character = FReaderDeviceKeys->Key(key.MakeCode, true);
     if (character != 0) {
-        FDesk.DeviceCharacter(character, typedHere);
+        FDeviceSwipes.Character(character, typedHere);
+    }
+}
+
+void TForm2::HandSwipesOn() {
+    const auto settled = [this](unsigned swipe) {
+        return FKeyBlocker == nullptr || FKeyBlocker->Matcher().PendingOf(swipe) == 0;
+    };
+    while (const std::optional<TDeviceSwipes::TStep> step = FDeviceSwipes.Next(settled)) {
+        switch (step->Kind) {
+        case TDeviceSwipes::TStep::TKind::Character:
+            FDesk.DeviceCharacter(step->Key, step->Typed);
+            break;
+        case TDeviceSwipes::TStep::TKind::Leaked:
+            FDesk.DeviceSwipeLeaked();
+            break;
+        case TDeviceSwipes::TStep::TKind::Lost:
+            FDesk.DeviceSwipeLost();
+            break;
+        }
+    }
+}
+
+void TForm2::ReaderKeyNews(const TReaderKeyBlocker::TKeyNews& news) {
+    // Noted now, as it comes (which swipe a lost key is of depends on what came so far); the
+    // desk hears of it once the answers are given.
+    if (news.Fate == TReaderKeyBlocker::TKeyNews::TFate::Leaked) {
+        FDeviceSwipes.Leaked(news.Swipe);
+    } else {
+        FDeviceSwipes.Lost(news.Swipe);
     }
 }
 

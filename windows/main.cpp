@@ -6,6 +6,7 @@
 #include "windows/KeyboardList.h"
 #include "windows/MessageLoop.h"
 #include "windows/ReaderCommandLine.h"
+#include "windows/ReaderMutex.h"
 #include "windows/RunningMutex.h"
 #include "windows/TForm2.h"
 #include "windows/TfrmAbout.h"
@@ -15,6 +16,7 @@
 
 #include <commctrl.h>
 #include <memory>
+#include <optional>
 #include <windows.h>
 
 using namespace tolvik::windows;
@@ -71,6 +73,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (commandLine.Help || commandLine.Version) {
         ShowInformation(commandLine.Help ? HelpText() : VersionText());
         return 0;
+    }
+    // One program reads a reader: held until the end, and a second program for the same
+    // reader says so and ends before it touches the keyboard hook.
+    std::optional<TReaderMutex> readerMutex;
+    if (commandLine.Reader) {
+        readerMutex.emplace(*commandLine.Reader);
+        if (readerMutex->HeldElsewhere()) {
+            ShowMessage(UsageErrorText(ReaderHeldElsewhereError(*commandLine.Reader)),
+                        MB_ICONERROR);
+            return 2;
+        }
     }
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -528,6 +529,8 @@ TEST(FrontDesk, DeviceSwipeIsReadWithoutTyping) {
         EXPECT_EQ(view.Boxes, NothingShown);
         EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
         EXPECT_FALSE(view.CopyEnabled);
+        // Nothing of it was typed into a box, so the focused one shows nothing of it either.
+        EXPECT_EQ(view.FocusedBoxText, std::u16string());
     }
 }
 
@@ -557,6 +560,93 @@ TEST_F(FrontDeskTest, DeviceSwipeLostIsNotReadAndNotJoined) {
     desk.DeviceSwipe(Good.substr(0, Good.size() - 1));
     EXPECT_EQ(view.Boxes, GoodShown);
     EXPECT_EQ(view.NoteKind, desk::TNote::Idle);
+}
+
+// Part of a device swipe reached the program in front: the status bar says so, for a swipe
+// read (told while it is read, or after it was shown) and for one not read, until the next
+// swipe begins; the next swipe is its own.
+TEST_F(FrontDeskTest, DeviceSwipeLeakedIsSaidUntilTheNextSwipeBegins) {
+    const std::u16string keys = Good.substr(0, Good.size() - 1);
+    const struct {
+        const char* Name;
+        std::function<void(TFrontDesk&)> Swipe;
+        std::u16string_view Note;
+        bool Shown;
+    } cases[] = {
+        {"told while it is read",
+         [&](TFrontDesk& d) {
+             d.DeviceCharacter(u'%', false);
+             d.DeviceSwipeLeaked();
+             d.DeviceSwipe(keys.substr(1));
+         },
+         TFrontDesk::LeakedNote, true},
+        {"told after it was shown",
+         [&](TFrontDesk& d) {
+             d.DeviceSwipe(keys);
+             d.DeviceSwipeLeaked();
+         },
+         TFrontDesk::LeakedNote, true},
+        {"its keys lost on their way here",
+         [&](TFrontDesk& d) {
+             d.DeviceCharacter(u'%', false);
+             d.DeviceCharacter(u'^', false);
+             d.DeviceSwipeLeaked();
+             d.DeviceSwipeLost();
+         },
+         TFrontDesk::LeakedNotReadNote, false},
+        {"not read for want of track 1",
+         [&](TFrontDesk& d) {
+             d.DeviceCharacter(u';', false);
+             d.DeviceSwipeLeaked();
+             d.DeviceSwipe(u"600764");
+         },
+         TFrontDesk::LeakedNotReadNote, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        FakeDeskView view;
+        TFrontDesk desk(view);
+        desk.SetReferenceDate(CheckDay);
+        desk.FormCreate();
+        desk.SetRestingNote(u"Card reader 845E:0002 connected");
+        test.Swipe(desk);
+        EXPECT_EQ(view.Note, test.Note);
+        EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+        EXPECT_EQ(view.Boxes, test.Shown ? GoodShown : NothingShown);
+        EXPECT_TRUE(Called(view, "attention"));
+        // The copy's time running out leaves the word as it is.
+        desk.NoteTimeUp();
+        EXPECT_EQ(view.Note, test.Note);
+        // The next swipe begins: its own word, and the leak is not its.
+        desk.DeviceCharacter(u'%', false);
+        EXPECT_EQ(view.Note, u"Card reader 845E:0002 connected");
+        desk.DeviceSwipe(keys.substr(1));
+        EXPECT_EQ(view.Boxes, GoodShown);
+        EXPECT_TRUE(view.NoteIdle);
+    }
+}
+
+// --copy-on-read copies a swipe part of which reached the program in front, but the status bar
+// says that, not the copy; a copy by hand shows its note for its time, then the word again.
+TEST_F(FrontDeskTest, LeakedNoteTakesTheCopiedNotesPlace) {
+    desk.SetCopyOnRead(true);
+    desk.DeviceCharacter(u'%', false);
+    desk.DeviceSwipeLeaked();
+    desk.DeviceSwipe(Good.substr(1, Good.size() - 2));
+    ASSERT_TRUE(view.Clipboard.has_value());
+    EXPECT_EQ(view.Note, TFrontDesk::LeakedNote);
+    EXPECT_EQ(view.NoteKind, desk::TNote::NotRead);
+    desk.CopyLicense();
+    EXPECT_EQ(view.NoteKind, desk::TNote::Copied);
+    desk.NoteTimeUp();
+    EXPECT_EQ(view.Note, TFrontDesk::LeakedNote);
+    // Told after a copy on read: the word replaces the copy's note at once.
+    view.Clipboard.reset();
+    desk.DeviceSwipe(Good.substr(0, Good.size() - 1));
+    ASSERT_TRUE(view.Clipboard.has_value());
+    EXPECT_EQ(view.NoteKind, desk::TNote::Copied);
+    desk.DeviceSwipeLeaked();
+    EXPECT_EQ(view.Note, TFrontDesk::LeakedNote);
 }
 
 // A reader's character already read (the window's raw route takes the next card's "%" at the

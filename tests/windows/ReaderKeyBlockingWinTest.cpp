@@ -12,8 +12,12 @@
 #include "windows/hook/HookCallMemory.h"
 #include "windows/hook/KeyHookProtocol.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tolvik::windows::test {
@@ -137,6 +141,52 @@ TEST(ReaderKeyMatcher, BurstsAtReaderSpeed) {
     EXPECT_EQ(behind.Pending(), 0u);
 }
 
+// What each call was matched with: a reader's raw event of its swipe, another keyboard's, one
+// forgotten (told once, when it was forgotten), or none; and which swipe's raw events wait.
+TEST(ReaderKeyMatcher, TellsWhatEachCallMatched) {
+    using F = TMatchedKey::TFound;
+    TReaderKeyMatcher matcher;
+    TMatchedKey matched;
+    matcher.RawKey(A, Down, true, 0, 3);
+    matcher.RawKey(B, Down, false, 0);
+    matcher.RawKey(A, Up, true, 0, 3);
+    matcher.RawKey(Alt, Down, true, 0, 4);
+    EXPECT_EQ(matcher.PendingOf(3), 2u);
+    EXPECT_EQ(matcher.OldestPendingSwipe(), 3u);
+    EXPECT_EQ(matcher.Match(A, Down, 1, 1, &matched), V::Block);
+    EXPECT_EQ(matched.Found, F::Waiting);
+    EXPECT_TRUE(matched.Reader);
+    EXPECT_EQ(matched.Swipe, 3u);
+    EXPECT_EQ(matcher.Match(B, Down, 1, 1, &matched), V::Pass);
+    EXPECT_EQ(matched.Found, F::Waiting);
+    EXPECT_FALSE(matched.Reader);
+    // AltGr's Control, on the Alt of swipe 4 without using it up.
+    EXPECT_EQ(matcher.Match(Ctrl, Down, 1, 1, &matched), V::Block);
+    EXPECT_EQ(matched.Swipe, 4u);
+    EXPECT_EQ(matcher.PendingOf(4), 1u);
+    EXPECT_EQ(matcher.Match(Zero, Down, 1, 1, &matched), V::Wait);
+    EXPECT_EQ(matcher.Match(Zero, Down, 1, 1 + TReaderKeyMatcher::LateMs, &matched), V::Pass);
+    EXPECT_EQ(matched.Found, F::None);
+    EXPECT_TRUE(matcher.TakeForgottenSwipes().empty());
+    // Nobody asked about the rest in time.
+    matcher.Expire(TReaderKeyMatcher::KeepMs + 1);
+    EXPECT_EQ(matcher.TakeForgottenSwipes(), (std::vector<unsigned>{3, 4}));
+    EXPECT_TRUE(matcher.TakeForgottenSwipes().empty());
+    EXPECT_EQ(matcher.OldestPendingSwipe(), 0u);
+    const uint64_t late = TReaderKeyMatcher::KeepMs + 2;
+    EXPECT_EQ(matcher.Match(A, Up, late, late + TReaderKeyMatcher::LateMs, &matched), V::Pass);
+    EXPECT_EQ(matched.Found, F::Forgotten);
+    EXPECT_EQ(matched.Swipe, 3u);
+    // Used up: the same key again is none.
+    EXPECT_EQ(matcher.Match(A, Up, late, late + TReaderKeyMatcher::LateMs, &matched), V::Pass);
+    EXPECT_EQ(matched.Found, F::None);
+    // Remembered only so long.
+    const uint64_t later = late + TReaderKeyMatcher::RememberMs + TReaderKeyMatcher::LateMs + 1;
+    EXPECT_EQ(matcher.Match(Alt, Down, later - TReaderKeyMatcher::LateMs, later, &matched),
+              V::Pass);
+    EXPECT_EQ(matched.Found, F::None);
+}
+
 TEST(ReaderKeyMatcher, KeepsAtMostItsCapacity) {
     TReaderKeyMatcher matcher;
     for (std::size_t i = 0; i < TReaderKeyMatcher::Capacity + 10; ++i) {
@@ -212,6 +262,12 @@ TRawKey RawKeyOf(uint16_t virtualKey, bool press) {
 class BlockerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        Blocker.SetOnNews(
+            [this](const TReaderKeyBlocker::TKeyNews& news) { News.push_back(news); });
+        Blocker.SetOnAnswered([this] {
+            ++AnsweredCalls;
+            AnsweringWhenAnswered = AnsweringWhenAnswered || Blocker.Answering();
+        });
         Blocker.SetClock([this] { return Now; });
         Blocker.SetWaitForRawInput([this](uint64_t ms) {
             ++Waits;
@@ -229,6 +285,30 @@ protected:
     LRESULT Ask(uint16_t virtualKey, LPARAM flags) {
         return SendMessageW(Blocker.Handle(), keyhook::QueryMessage, virtualKey, flags);
     }
+    // A question as the hook asks it, with its number in the asking program; and the hook's
+    // word that it let that key through without an answer.
+    LRESULT AskNumbered(uint16_t virtualKey, LPARAM flags, uint32_t number) {
+        return SendMessageW(Blocker.Handle(), keyhook::QueryMessage,
+                            keyhook::QuestionWParam(virtualKey, number),
+                            keyhook::QuestionLParam(flags, AskingProcess));
+    }
+    void Passed(uint16_t virtualKey, LPARAM flags, uint32_t number) {
+        PostMessageW(Blocker.Handle(), keyhook::PassedMessage,
+                     keyhook::QuestionWParam(virtualKey, number),
+                     keyhook::QuestionLParam(flags, AskingProcess));
+        Pump();
+    }
+    void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+    // The news told so far, once the answers are given.
+    std::vector<TReaderKeyBlocker::TKeyNews> TakeNews() {
+        Pump();
+        return std::exchange(News, {});
+    }
 
     TFakeKeyboardHook Hook;
     TReaderKeyBlocker Blocker{Hook};
@@ -236,6 +316,10 @@ protected:
     int Waits = 0;
     uint64_t Waited = 0;
     std::optional<TRawKey> LateKey;
+    static constexpr DWORD AskingProcess = 4242;
+    std::vector<TReaderKeyBlocker::TKeyNews> News;
+    int AnsweredCalls = 0;
+    bool AnsweringWhenAnswered = false;
 };
 
 TEST_F(BlockerFixture, HoldsTheHookWhileTheReaderIsConnected) {
@@ -274,34 +358,206 @@ TEST_F(BlockerFixture, AKeyNothingIsKnownOfPassesAfterTheShortWait) {
     EXPECT_EQ(Waited, TReaderKeyMatcher::LateMs);
 }
 
-// The DLL's own procedure, called as Windows calls it in the program in front, asking the
-// answer window of this test: tolvik-reader-hook.dll lies beside the test program.
-class HookDllFixture : public BlockerFixture {
-protected:
-    void SetUp() override {
-        BlockerFixture::SetUp();
-        Module = LoadLibraryW(Wide(BesideExecutable(View(keyhook::DllName))));
-        ASSERT_NE(Module, nullptr);
-        SetAnswerWindow = reinterpret_cast<keyhook::TSetAnswerWindow>(
-            reinterpret_cast<void*>(GetProcAddress(Module, keyhook::SetAnswerWindowName)));
-        Procedure = reinterpret_cast<HOOKPROC>(
-            reinterpret_cast<void*>(GetProcAddress(Module, keyhook::KeyboardProcName)));
-        ASSERT_NE(SetAnswerWindow, nullptr);
-        ASSERT_NE(Procedure, nullptr);
-        // As if this program were another one than the one that answers.
-        SetAnswerWindow(Blocker.Handle(), 0);
+using TNews = std::vector<TReaderKeyBlocker::TKeyNews>;
+constexpr auto Leaked = TReaderKeyBlocker::TKeyNews::TFate::Leaked;
+constexpr auto Lost = TReaderKeyBlocker::TKeyNews::TFate::Lost;
+
+// What the blocker learns of the reader's keys in the program in front: nothing of a key kept
+// out or of another keyboard's, a leak for a key of a swipe answered too late, one the
+// question of which the system dropped, or one no question came for in time; a loss for a key
+// asked about that never came here.
+struct TNewsCase {
+    const char* Name;
+    std::function<void(class BlockerNews&)> Script;
+    TNews News;
+};
+
+class BlockerNews : public BlockerFixture, public testing::WithParamInterface<TNewsCase> {
+public:
+    using BlockerFixture::Ask;
+    using BlockerFixture::AskNumbered;
+    using BlockerFixture::Passed;
+    void Raw(uint16_t key, bool reader, unsigned swipe) {
+        Blocker.RawKey(RawKeyOf(key, true), reader, swipe);
     }
-    void TearDown() override {
-        if (SetAnswerWindow != nullptr) {
-            SetAnswerWindow(nullptr, 0);
+    void Expect(LRESULT got, LRESULT wanted) { EXPECT_EQ(got, wanted); }
+    void Advance(uint64_t ms) { Now += ms; }
+    void Expire() { Blocker.Expire(); }
+    const TReaderKeyBlocker& TheBlocker() const { return Blocker; }
+    int WaitsSoFar() const { return Waits; }
+};
+
+constexpr LRESULT Blocked = keyhook::BlockAnswer;
+
+const TNewsCase NewsCases[] = {
+    {"a key of a swipe kept out: nothing to tell",
+     [](BlockerNews& t) {
+         t.Raw(A, true, 1);
+         t.Expect(t.AskNumbered(A, PressFlags, 1), Blocked);
+     },
+     {}},
+    {"a key of a swipe answered too late: the hook tells so",
+     [](BlockerNews& t) {
+         t.Raw(A, true, 2);
+         t.Expect(t.AskNumbered(A, PressFlags, 1), Blocked);
+         // Another question's word is not this one's.
+         t.Raw(B, false, 0);
+         t.Expect(t.AskNumbered(B, PressFlags, 2), 0);
+         t.Passed(B, PressFlags, 2);
+         t.Passed(A, PressFlags, 1);
+     },
+     {{Leaked, 2}}},
+    {"another keyboard's key answered too late: nothing",
+     [](BlockerNews& t) {
+         t.Raw(B, false, 0);
+         t.Expect(t.AskNumbered(B, PressFlags, 1), 0);
+         t.Passed(B, PressFlags, 1);
+     },
+     {}},
+    {"a key of no swipe (a release after the Enter) answered too late: nothing",
+     [](BlockerNews& t) {
+         t.Raw(A, true, 0);
+         t.Expect(t.AskNumbered(A, PressFlags, 1), Blocked);
+         t.Passed(A, PressFlags, 1);
+     },
+     {}},
+    {"a question the system dropped: matched when the hook tells so, and answered so after",
+     [](BlockerNews& t) {
+         t.Raw(A, true, 3);
+         t.Passed(A, PressFlags, 7);
+         EXPECT_EQ(t.TheBlocker().Matcher().Pending(), 0u);
+         const int waits = t.WaitsSoFar();
+         t.Expect(t.AskNumbered(A, PressFlags, 7), 0);
+         EXPECT_EQ(t.WaitsSoFar(), waits);
+     },
+     {{Leaked, 3}}},
+    {"a key no question came for in time: told once it is forgotten, not again when asked",
+     [](BlockerNews& t) {
+         t.Raw(A, true, 4);
+         t.Advance(TReaderKeyMatcher::KeepMs + 1);
+         t.Expire();
+         EXPECT_EQ(t.TheBlocker().Matcher().Pending(), 0u);
+         t.Expect(t.AskNumbered(A, PressFlags, 1), 0);
+     },
+     {{Leaked, 4}}},
+    {"a key that never came here: lost, while a swipe's keys wait",
+     [](BlockerNews& t) {
+         t.Raw(B, false, 0);
+         t.Raw(B, true, 5);
+         t.Raw(B, true, 6);
+         t.Expect(t.AskNumbered(A, PressFlags, 1), 0);
+     },
+     {{Lost, 5}}},
+    {"a key that never came here while none waits; one the system dropped the question of",
+     [](BlockerNews& t) {
+         t.Expect(t.Ask(A, PressFlags), 0);
+         t.Passed(A, PressFlags, 1);
+     },
+     {{Lost, 0}, {Lost, 0}}},
+};
+
+TEST_P(BlockerNews, TellWhatBecameOfTheReadersKeys) {
+    GetParam().Script(*this);
+    EXPECT_EQ(TakeNews(), GetParam().News);
+    EXPECT_FALSE(AnsweringWhenAnswered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlockerNews, testing::ValuesIn(NewsCases));
+
+// The news are told as they come, but the window hears that the answers are given only after
+// them: the program in front never waits for what the window does then.
+TEST_F(BlockerFixture, AnsweredIsToldOnceTheAnswersAreGiven) {
+    Blocker.RawKey(RawKeyOf(A, true), true, 1);
+    Blocker.RawKey(RawKeyOf(A, true), true, 1);
+    EXPECT_EQ(AskNumbered(A, PressFlags, 1), keyhook::BlockAnswer);
+    EXPECT_EQ(AskNumbered(B, PressFlags, 2), 0);
+    EXPECT_EQ(News, (TNews{{Lost, 1}}));
+    EXPECT_EQ(AnsweredCalls, 0);
+    Pump();
+    EXPECT_EQ(AnsweredCalls, 1);
+    EXPECT_FALSE(AnsweringWhenAnswered);
+    EXPECT_EQ(Blocker.Matcher().PendingOf(1), 1u);
+}
+
+// tolvik-reader-hook.dll beside the test program: its places and procedures.
+struct THookDll {
+    THookDll() : Module(LoadLibraryW(Wide(BesideExecutable(View(keyhook::DllName))))) {
+        if (Module != nullptr) {
+            Claim = reinterpret_cast<keyhook::TClaimSlot>(
+                reinterpret_cast<void*>(GetProcAddress(Module, keyhook::ClaimSlotName)));
+            Release = reinterpret_cast<keyhook::TReleaseSlot>(
+                reinterpret_cast<void*>(GetProcAddress(Module, keyhook::ReleaseSlotName)));
+            ProcedureOf = reinterpret_cast<keyhook::TKeyboardProcOf>(
+                reinterpret_cast<void*>(GetProcAddress(Module, keyhook::KeyboardProcOfName)));
         }
+    }
+    ~THookDll() {
         if (Module != nullptr) {
             FreeLibrary(Module);
         }
     }
+    THookDll(const THookDll&) = delete;
+    THookDll& operator=(const THookDll&) = delete;
+    bool Loaded() const { return Claim != nullptr && Release != nullptr && ProcedureOf != nullptr; }
 
-    HMODULE Module = nullptr;
-    keyhook::TSetAnswerWindow SetAnswerWindow = nullptr;
+    HMODULE Module;
+    keyhook::TClaimSlot Claim = nullptr;
+    keyhook::TReleaseSlot Release = nullptr;
+    keyhook::TKeyboardProcOf ProcedureOf = nullptr;
+};
+
+// Another program that runs (a Notepad held suspended): its process id owns places of the
+// hook as another tolvik-reader.exe would.
+class TOtherProgram {
+public:
+    TOtherProgram() {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        wchar_t command[] = L"notepad.exe";
+        if (CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                           nullptr, &startup, &FProcess)) {
+            CloseHandle(FProcess.hThread);
+        }
+    }
+    ~TOtherProgram() { End(); }
+    TOtherProgram(const TOtherProgram&) = delete;
+    TOtherProgram& operator=(const TOtherProgram&) = delete;
+    DWORD Id() const { return FProcess.dwProcessId; }
+    void End() {
+        if (FProcess.hProcess != nullptr) {
+            TerminateProcess(FProcess.hProcess, 0);
+            WaitForSingleObject(FProcess.hProcess, 5000);
+            CloseHandle(FProcess.hProcess);
+            FProcess.hProcess = nullptr;
+        }
+    }
+
+private:
+    PROCESS_INFORMATION FProcess{};
+};
+
+// The DLL's own procedure, called as Windows calls it in the program in front, asking the
+// answer window of this test as the window of another program.
+class HookDllFixture : public BlockerFixture {
+protected:
+    void SetUp() override {
+        BlockerFixture::SetUp();
+        ASSERT_TRUE(Dll.Loaded());
+        ASSERT_NE(Owner.Id(), 0u);
+        Slot = Dll.Claim(Blocker.Handle(), Owner.Id());
+        ASSERT_GE(Slot, 0);
+        Procedure = Dll.ProcedureOf(Slot);
+        ASSERT_NE(Procedure, nullptr);
+    }
+    void TearDown() override {
+        if (Slot >= 0) {
+            Dll.Release(Slot, Blocker.Handle(), Owner.Id());
+        }
+    }
+
+    THookDll Dll;
+    TOtherProgram Owner;
+    int Slot = -1;
     HOOKPROC Procedure = nullptr;
 };
 
@@ -323,11 +579,104 @@ TEST_F(HookDllFixture, BlocksTheReadersKeysAndAsksOncePerMessage) {
 
 TEST_F(HookDllFixture, LetsEveryKeyPassInTheOwnProgramAndWithNoAnswerWindow) {
     Blocker.RawKey(RawKeyOf(A, true), true);
-    SetAnswerWindow(Blocker.Handle(), GetCurrentProcessId());
-    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 0);
-    SetAnswerWindow(nullptr, 0);
-    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 0);
+    Dll.Release(Slot, Blocker.Handle(), Owner.Id());
+    const int own = Dll.Claim(Blocker.Handle(), GetCurrentProcessId());
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(Dll.ProcedureOf(own)(HC_ACTION, A, PressFlags), 0);
+    Dll.Release(own, Blocker.Handle(), GetCurrentProcessId());
+    EXPECT_EQ(Dll.ProcedureOf(own)(HC_ACTION, A, PressFlags), 0);
     EXPECT_EQ(Blocker.Matcher().Pending(), 1u);
+    Slot = -1;
+}
+
+// Two programs holding the hook, each with its own reader: each place's procedure asks its own
+// window, and one program's leaving (or a release by a program that does not own the place)
+// changes nothing of the other's.
+TEST_F(HookDllFixture, EachProgramHoldingTheHookKeepsItsOwnPlace) {
+    TFakeKeyboardHook otherHook;
+    TReaderKeyBlocker other(otherHook);
+    TOtherProgram otherOwner;
+    const int otherSlot = Dll.Claim(other.Handle(), otherOwner.Id());
+    ASSERT_GE(otherSlot, 0);
+    ASSERT_NE(otherSlot, Slot);
+    const HOOKPROC otherProcedure = Dll.ProcedureOf(otherSlot);
+    Blocker.RawKey(RawKeyOf(A, true), true);
+    other.RawKey(RawKeyOf(B, true), true);
+    // The program in front calls both hooks for each key: each blocks its own reader's key.
+    EXPECT_EQ(Procedure(HC_ACTION, B, PressFlags), 0);
+    EXPECT_EQ(otherProcedure(HC_ACTION, B, PressFlags), 1);
+    // A release by a program that does not own the place is no release.
+    Dll.Release(Slot, other.Handle(), otherOwner.Id());
+    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 1);
+    // The other program leaves: this one's keys are still kept out.
+    Dll.Release(otherSlot, other.Handle(), otherOwner.Id());
+    Blocker.RawKey(RawKeyOf(A, true), true);
+    EXPECT_EQ(otherProcedure(HC_ACTION, A, PressFlags), 0);
+    EXPECT_EQ(Procedure(HC_ACTION, A, PressFlags), 1);
+}
+
+// A place whose program ended without releasing it is free; one held by a running program is
+// not, and once every place is held there is none.
+TEST_F(HookDllFixture, APlaceOfAProgramThatEndedIsFree) {
+    std::vector<std::unique_ptr<TOtherProgram>> owners;
+    std::vector<std::pair<int, DWORD>> claims; // place, owner
+    for (int i = 1; i < keyhook::SlotCount; ++i) {
+        owners.push_back(std::make_unique<TOtherProgram>());
+        claims.emplace_back(Dll.Claim(Blocker.Handle(), owners.back()->Id()), owners.back()->Id());
+        ASSERT_GE(claims.back().first, 0);
+    }
+    TOtherProgram late;
+    EXPECT_EQ(Dll.Claim(Blocker.Handle(), late.Id()), -1);
+    owners.front()->End();
+    const int freed = claims.front().first;
+    EXPECT_EQ(Dll.Claim(Blocker.Handle(), late.Id()), freed);
+    claims.front().second = late.Id();
+    for (const auto& [slot, owner] : claims) {
+        Dll.Release(slot, Blocker.Handle(), owner);
+    }
+}
+
+// An answer window that does not answer in time (its thread busy): the hook lets the key
+// through and tells the window so afterwards, with the question's words.
+TEST_F(HookDllFixture, AKeyLetThroughWithoutAnAnswerIsToldToTheWindow) {
+    struct TBusyWindow {
+        HWND Window = nullptr;
+        HANDLE Ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE Free = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::vector<MSG> Received;
+    } busy;
+    std::thread thread([&busy] {
+        busy.Window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      nullptr, nullptr);
+        SetEvent(busy.Ready);
+        WaitForSingleObject(busy.Free, INFINITE);
+        MSG message;
+        while (PeekMessageW(&message, busy.Window, 0, 0, PM_REMOVE)) {
+            if (message.message == keyhook::PassedMessage) {
+                busy.Received.push_back(message);
+            }
+        }
+        DestroyWindow(busy.Window);
+    });
+    WaitForSingleObject(busy.Ready, INFINITE);
+    Dll.Release(Slot, Blocker.Handle(), Owner.Id());
+    Slot = Dll.Claim(busy.Window, Owner.Id());
+    ASSERT_GE(Slot, 0);
+    const LRESULT result = Dll.ProcedureOf(Slot)(HC_ACTION, A, ReleaseFlags);
+    SetEvent(busy.Free);
+    thread.join();
+    Dll.Release(Slot, busy.Window, Owner.Id());
+    Slot = -1;
+    CloseHandle(busy.Ready);
+    CloseHandle(busy.Free);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(busy.Received.size(), 1u);
+    const keyhook::TKeyQuestion told =
+        keyhook::ReadQuestion(busy.Received[0].wParam, busy.Received[0].lParam);
+    EXPECT_EQ(told.VirtualKey, A);
+    EXPECT_FALSE(told.Press);
+    EXPECT_EQ(told.Id >> 32, GetCurrentProcessId());
+    EXPECT_NE(told.Id & 0xffffffffu, 0u);
 }
 
 TEST(SystemKeyboardHook, InstallsTheHookFromTheDllBesideTheProgramAndRemovesIt) {

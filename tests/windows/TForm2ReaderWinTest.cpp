@@ -8,7 +8,9 @@
 #include "tests/windows/FormFixture.h"
 #include "windows/hook/KeyHookProtocol.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace tolvik::windows::test {
 namespace {
@@ -31,6 +33,17 @@ protected:
         for (const TRawKey& key : keys) {
             Form->ReaderKey(key, false);
         }
+    }
+    // Keys typed into the program in front: Raw Input hands each to the window, then that
+    // program's hook asks about it; the window reads a swipe once its keys are accounted for.
+    void SwipeInTheBackground(const std::vector<TRawKey>& keys) {
+        for (const TRawKey& key : keys) {
+            Form->ReaderKey(key, false);
+            if (Hook.Installed()) {
+                Blocked(key);
+            }
+        }
+        Pump();
     }
 
     // Keys typed while the window is in front: Raw Input's key first, then the key-down
@@ -56,7 +69,7 @@ protected:
         Api.Plug(device, ReaderPath);
         DeviceChange(GIDC_ARRIVAL, device);
         EXPECT_EQ(Form->StatusBarText(), desk::ReaderConnectionNote(ReaderId, true));
-        InTheBackground(ReaderKeysOf(GoodSwipe + u"\r", device));
+        SwipeInTheBackground(ReaderKeysOf(GoodSwipe + u"\r", device));
         EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
     }
 
@@ -68,8 +81,41 @@ protected:
                             flags) == keyhook::BlockAnswer;
     }
 
+    // The hook's question with its number, as the hook asks it; and the hook's word,
+    // posted, that it let the key of that question through without an answer.
+    static LPARAM FlagsOf(const TRawKey& key) {
+        return static_cast<LPARAM>(key.MakeCode << 16) | 1 |
+               (key.Press ? 0 : static_cast<LPARAM>(0xc0000000u));
+    }
+    bool AskedAs(const TRawKey& key, uint32_t number) {
+        return SendMessageW(Form->KeyBlocker()->Handle(), keyhook::QueryMessage,
+                            keyhook::QuestionWParam(key.VirtualKey, number),
+                            keyhook::QuestionLParam(FlagsOf(key), AskingProcess)) ==
+               keyhook::BlockAnswer;
+    }
+    void PassedWithoutAnswer(const TRawKey& key, uint32_t number) {
+        PostMessageW(Form->KeyBlocker()->Handle(), keyhook::PassedMessage,
+                     keyhook::QuestionWParam(key.VirtualKey, number),
+                     keyhook::QuestionLParam(FlagsOf(key), AskingProcess));
+    }
+    // The blocker's clock and its wait for raw input, in the test's hands.
+    void InjectClock() {
+        Form->KeyBlocker()->SetClock([this] { return Now; });
+        Form->KeyBlocker()->SetWaitForRawInput([this](uint64_t ms) {
+            if (DuringWait) {
+                std::exchange(DuringWait, {})();
+            } else {
+                Now += ms;
+            }
+        });
+    }
+
+    static constexpr DWORD AskingProcess = 4242;
     TFakeRawInput Api;
     TFakeKeyboardHook Hook;
+    uint64_t Now = 5000;
+    // What happens while the blocker waits for a raw event that is late.
+    std::function<void()> DuringWait;
 };
 
 const std::u16string Connected = desk::ReaderConnectionNote(ReaderId, true);
@@ -77,9 +123,10 @@ const std::u16string NotConnected = desk::ReaderConnectionNote(ReaderId, false);
 
 TEST_F(ReaderFixture, ASwipeFromTheReaderFillsTheBoxesWhileAnotherProgramIsInFront) {
     ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
-    InTheBackground(ReaderKeysOf(GoodSwipe + u"\r", Reader));
+    SwipeInTheBackground(ReaderKeysOf(GoodSwipe + u"\r", Reader));
     EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
     EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Form->StatusBarText(), desk::ReaderConnectionNote(ReaderId, true));
 }
 
 TEST_F(ReaderFixture, AnotherKeyboardsKeysAreNotTaken) {
@@ -147,9 +194,9 @@ TEST_F(ReaderFixture, AnyLayoutAndReaderShareOneRegistrationThatReadsInTheBackgr
     EXPECT_EQ(registered[0].hwndTarget, Form->Handle());
     // --any-layout still reads only what is typed into the window, not another keyboard's
     // keys in the background.
-    InTheBackground(ReaderKeysOf(u"%5", OtherKeyboard));
+    SwipeInTheBackground(ReaderKeysOf(u"%5", OtherKeyboard));
     EXPECT_EQ(Form->Capture().RawTextFromCard(), u"");
-    InTheBackground(ReaderKeysOf(GoodSwipe + u"\r", Reader));
+    SwipeInTheBackground(ReaderKeysOf(GoodSwipe + u"\r", Reader));
     EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
 }
 
@@ -165,7 +212,7 @@ TEST_F(ReaderFixture, AMinimisedWindowReadsTheSwipeAndStaysMinimised) {
     ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
     ShowWindow(Form->Handle(), SW_MINIMIZE);
     Pump();
-    InTheBackground(ReaderKeysOf(GoodSwipe + u"\r", Reader));
+    SwipeInTheBackground(ReaderKeysOf(GoodSwipe + u"\r", Reader));
     Pump();
     EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
     EXPECT_TRUE(IsIconic(Form->Handle()));
@@ -233,6 +280,122 @@ TEST_F(ReaderFixture, AHookThatCannotBeInstalledIsSaidOnceAndTheReaderIsStillRea
     DeviceChange(GIDC_REMOVAL, Reader);
     PlugInAndSwipe(Device(13));
     EXPECT_EQ(Errors.size(), 1u);
+}
+
+// A swipe typed into the program in front is read once that program's hook has asked about
+// its keys: until then a key of it may still reach that program, or never have come here.
+TEST_F(ReaderFixture, ASwipeIsReadOnceTheProgramInFrontAskedAboutItsKeys) {
+    ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+    const std::vector<TRawKey> keys = ReaderKeysOf(GoodSwipe + u"\r", Reader);
+    InTheBackground(keys);
+    Pump();
+    EXPECT_EQ(Form->Capture().RawTextFromCard(), GoodSwipe);
+    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(desk::BoxCount));
+    for (const TRawKey& key : keys) {
+        EXPECT_TRUE(Blocked(key));
+    }
+    Pump();
+    EXPECT_EQ(BoxTexts(), GoodSwipeBoxes);
+    EXPECT_EQ(Form->StatusBarText(), Connected);
+}
+
+// What became of a swipe's keys in the program in front, as the status bar says it: read with
+// a key answered too late, with one no question came for in time (a program the hook does not
+// reach), or without the hook; not read when a key never came here, and the next swipe is
+// read on its own.
+TEST_F(ReaderFixture, WhatReachedTheProgramInFrontIsSaid) {
+    using TSwipeWay = std::function<void(const std::vector<TRawKey>&)>;
+    const struct {
+        const char* Name;
+        TSwipeWay Way;
+        bool Read;
+        bool NoHook = false;
+    } cases[] = {
+        {"a key answered too late",
+         [this](const std::vector<TRawKey>& keys) {
+             for (uint32_t i = 0; i < keys.size(); ++i) {
+                 Form->ReaderKey(keys[i], false);
+                 EXPECT_TRUE(AskedAs(keys[i], i + 1));
+                 if (i == 10) {
+                     PassedWithoutAnswer(keys[i], i + 1);
+                 }
+             }
+         },
+         true},
+        {"no question for it in time",
+         [this](const std::vector<TRawKey>& keys) {
+             InTheBackground(keys);
+             Pump();
+             EXPECT_EQ(BoxTexts(), std::vector<std::u16string>(desk::BoxCount));
+             Now += TReaderKeyMatcher::KeepMs + 1;
+             Form->KeyBlocker()->Expire();
+         },
+         true},
+        {"no hook", [this](const std::vector<TRawKey>& keys) { InTheBackground(keys); }, true,
+         true},
+        {"a key that never came here",
+         [this](const std::vector<TRawKey>& keys) {
+             for (uint32_t i = 0; i < keys.size(); ++i) {
+                 // The press and release of ";" went to the program in front only.
+                 if (keys[i].MakeCode != 39) {
+                     Form->ReaderKey(keys[i], false);
+                 }
+                 AskedAs(keys[i], i + 1);
+             }
+         },
+         false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        Form.reset();
+        FormFixture::SetUp();
+        Form->SetRawInput(Api);
+        Form->SetKeyboardHook(Hook);
+        Hook.Refuse = test.NoHook;
+        ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+        InjectClock();
+        // The hook refused says so once (its own test's matter).
+        EXPECT_EQ(Errors.size(), test.NoHook ? 1u : 0u);
+        Errors.clear();
+        test.Way(ReaderKeysOf(GoodSwipe + u"\r", Reader));
+        Pump();
+        EXPECT_EQ(Form->Capture().LicenseShown(), test.Read);
+        EXPECT_EQ(WindowText(Form->EdtCID()), test.Read ? u"1234567890123" : u"");
+        EXPECT_EQ(Form->StatusBarText(),
+                  test.Read ? desk::TFrontDesk::LeakedNote : desk::TFrontDesk::LeakedNotReadNote);
+        if (test.NoHook) {
+            Hook.Refuse = false;
+            ASSERT_TRUE(Form->KeyBlocker()->SetReaderConnected(true));
+        }
+        SwipeInTheBackground(ReaderKeysOf(ValidCidSwipe + u"\r", Reader));
+        EXPECT_EQ(WindowText(Form->EdtCID()), u"1234567890121");
+        EXPECT_EQ(Form->StatusBarText(), Connected);
+        EXPECT_TRUE(Errors.empty());
+    }
+}
+
+// An impossible card whose Enter is accounted for while the program in front's question for
+// the next key is answered: the error box opens once the answer is given, never while that
+// program waits.
+TEST_F(ReaderFixture, TheErrorBoxNeverOpensWhileTheProgramInFrontWaits) {
+    ASSERT_TRUE(Form->EnableReader(ReaderId, UsReaderKeyTable()));
+    InjectClock();
+    const std::vector<TRawKey> keys = ReaderKeysOf(ImpossibleBirthDateSwipe + u"\r", Reader);
+    for (auto key = keys.begin(); key + 1 != keys.end(); ++key) {
+        Form->ReaderKey(*key, false);
+        EXPECT_TRUE(Blocked(*key));
+    }
+    // The Enter's release: its raw event comes while its question waits for it.
+    std::size_t errorsDuringTheAnswer = 1;
+    DuringWait = [&] {
+        Form->ReaderKey(keys.back(), false);
+        errorsDuringTheAnswer = Errors.size();
+    };
+    EXPECT_TRUE(Blocked(keys.back()));
+    EXPECT_EQ(errorsDuringTheAnswer, 0u);
+    Pump();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], u"Invalid argument to date encode");
 }
 
 TEST_F(ReaderFixture, WithoutTheOptionTheStatusBarKeepsItsNote) {

@@ -4,6 +4,7 @@
 #include "regional/UserDateSeparator.h"
 #include "windows/ApplicationFont.h"
 #include "windows/ReaderCommandLine.h"
+#include "windows/ReaderMutex.h"
 #include "windows/ThaiFace.h"
 #include "windows/WideText.h"
 #include "windows/Win32KeyboardLayout.h"
@@ -356,6 +357,26 @@ TEST(HelpText, IsUnchangedByTheSharedTable) {
 TEST(UsageErrorText, IsTheErrorThenTheHelp) {
     EXPECT_EQ(UsageErrorText(u"Unknown option 'bogus'."),
               u"Unknown option 'bogus'.\r\n\r\n" + HelpText());
+}
+
+// One program reads a reader: its mutex, once held, is held elsewhere for anyone after;
+// another reader's is not, and a mutex let go is free again.
+TEST(ReaderMutex, IsHeldOncePerReader) {
+    constexpr desk::TReaderDeviceId other{0x1234, 0x5678};
+    {
+        const TReaderMutex first(WinesKeyboard);
+        EXPECT_FALSE(first.HeldElsewhere());
+        EXPECT_TRUE(TReaderMutex(WinesKeyboard).HeldElsewhere());
+        EXPECT_FALSE(TReaderMutex(other).HeldElsewhere());
+    }
+    EXPECT_FALSE(TReaderMutex(WinesKeyboard).HeldElsewhere());
+    EXPECT_EQ(TReaderMutex::NameOf(WinesKeyboard),
+              u"Local\\TolvikThaiDrivingLicenseReader.Reader.845E-0002");
+}
+
+TEST(ReaderHeldElsewhereError, NamesTheReaderAsTheSystemWritesIt) {
+    EXPECT_EQ(ReaderHeldElsewhereError(*desk::ParseReaderDeviceId(u"845e:0002")),
+              u"845E:0002 is read by another tolvik-reader window");
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 //
 //   windows-probe controls   the controls of the TForm2 window in z-order, one a line:
 //                            class, tab, text (UTF-8); exit 1 when there is no such window
-//   windows-probe errorbox   the text of a message box owned by that window (by none while
-//                            there is no such window), which is then dismissed (OK); exit 1
-//                            when there is none
+//   windows-probe errorbox [unowned]
+//                            the text of a message box owned by that window (by none while
+//                            there is no such window, or with unowned), which is then
+//                            dismissed (OK); exit 1 when there is none
 //   windows-probe close      asks the window to close (WM_CLOSE)
 //   windows-probe foreground the class of the window in front (that has the keyboard)
 //   windows-probe notepad    the text of Notepad's edit box (UTF-8); exit 1 when there is no
@@ -13,15 +14,27 @@
 //   windows-probe move CLASS X Y WIDTH HEIGHT
 //                            moves and sizes the top-level window of that class, without
 //                            activating it; exit 1 when there is none
+//   windows-probe hook DLL   holds the keyboard hook of tolvik-reader-hook.dll at DLL as
+//                            another tolvik-reader does (a place of its own, an answer window
+//                            that lets every key pass), says "holding" once it does, and lets
+//                            go and ends at windows-probe unhook
+//   windows-probe unhook     ends the holding of windows-probe hook
+//   windows-probe suspend CLASS / windows-probe resume CLASS
+//                            suspends or resumes every thread of the program of the top-level
+//                            window of that class (a program too busy to answer); exit 1 when
+//                            there is no such window
 //   windows-probe clipboard [FORMAT]
 //                            what the clipboard holds: its text (CF_UNICODETEXT) as UTF-8,
 //                            or the bytes of the registered format FORMAT (up to a NUL);
 //                            exit 1 when it holds no such data (needs no window)
 
+#include "windows/hook/KeyHookProtocol.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <tlhelp32.h>
 #include <vector>
 #include <windows.h>
 
@@ -134,6 +147,81 @@ int PrintClipboard(const wchar_t* formatName) {
     return status;
 }
 
+constexpr const wchar_t* HookHolderClass = L"TolvikProbeHookHolder";
+
+// Another tolvik-reader's hook, from its claim to its release, as the program does it.
+int HoldHook(const wchar_t* dll) {
+    namespace keyhook = tolvik::windows::keyhook;
+    HMODULE module = LoadLibraryW(dll);
+    const auto claim = module == nullptr
+                           ? nullptr
+                           : reinterpret_cast<keyhook::TClaimSlot>(reinterpret_cast<void*>(
+                                 GetProcAddress(module, keyhook::ClaimSlotName)));
+    const auto release = module == nullptr
+                             ? nullptr
+                             : reinterpret_cast<keyhook::TReleaseSlot>(reinterpret_cast<void*>(
+                                   GetProcAddress(module, keyhook::ReleaseSlotName)));
+    const auto procedureOf =
+        module == nullptr ? nullptr
+                          : reinterpret_cast<keyhook::TKeyboardProcOf>(reinterpret_cast<void*>(
+                                GetProcAddress(module, keyhook::KeyboardProcOfName)));
+    if (claim == nullptr || release == nullptr || procedureOf == nullptr) {
+        return 1;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = HookHolderClass;
+    RegisterClassExW(&windowClass);
+    HWND window = CreateWindowExW(0, HookHolderClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  windowClass.hInstance, nullptr);
+    const int slot = claim(window, GetCurrentProcessId());
+    HHOOK hook = slot < 0 ? nullptr : SetWindowsHookExW(WH_KEYBOARD, procedureOf(slot), module, 0);
+    if (hook == nullptr) {
+        return 1;
+    }
+    Print(L"holding");
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0 && message.message != WM_CLOSE) {
+        DispatchMessageW(&message);
+    }
+    UnhookWindowsHookEx(hook);
+    release(slot, window, GetCurrentProcessId());
+    DestroyWindow(window);
+    return 0;
+}
+
+// Suspends or resumes the threads of the program of a window.
+int SuspendProgramOf(const wchar_t* windowClass, bool suspend) {
+    HWND window = FindWindowW(windowClass, nullptr);
+    DWORD process = 0;
+    if (window == nullptr || GetWindowThreadProcessId(window, &process) == 0) {
+        return 1;
+    }
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return 1;
+    }
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != process) {
+            continue;
+        }
+        if (HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            if (suspend) {
+                SuspendThread(thread);
+            } else {
+                ResumeThread(thread);
+            }
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -159,6 +247,16 @@ int wmain(int argc, wchar_t** argv) {
                      _wtoi(argv[6]), SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    if (command == L"hook" && argc == 3) {
+        return HoldHook(argv[2]);
+    }
+    if ((command == L"suspend" || command == L"resume") && argc == 3) {
+        return SuspendProgramOf(argv[2], command == L"suspend");
+    }
+    if (command == L"unhook") {
+        HWND holder = FindWindowExW(HWND_MESSAGE, nullptr, HookHolderClass, nullptr);
+        return holder != nullptr && PostMessageW(holder, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
     if (command == L"foreground") {
         HWND front = GetForegroundWindow();
         if (front == nullptr) {
@@ -180,7 +278,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"errorbox") {
         // Owned by the window, or by none while there is no window (the box of a wrong option).
-        TBoxSearch search{form};
+        TBoxSearch search{argc > 2 && std::wstring(argv[2]) == L"unowned" ? nullptr : form};
         EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
         if (search.Box == nullptr) {
             return 1;

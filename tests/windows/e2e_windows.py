@@ -21,7 +21,12 @@ locale that gives it.
   Notepad keeps the keyboard and, through the keyboard hook, gets none of it; with the window
   in front a swipe is read once; once the program has ended, Notepad gets keys again. With
   --reader 1234:5678, a reader that is not there, the status bar says so, nothing is read and
-  Notepad gets the whole swipe. A malformed id gives the usage
+  Notepad gets the whole swipe. One program reads a reader: a second --reader 845e:0002 says
+  in the usage box that 845E:0002 is read by another window and ends with 2, and neither its
+  end nor another holder of the keyboard hook coming and going (windows-probe hook) lets the
+  first one's swipes through to Notepad. A window too busy to answer the hook (its threads
+  suspended) lets the beginning of a swipe through to Notepad; once it runs again it reads the
+  swipe and says that part of it reached the program in front. A malformed id gives the usage
   box and exit status 2; --list-readers shows Wine's keyboard.
 
 usage: e2e_windows.py TOLVIK-READER.EXE WINDOWS-PROBE.EXE WINEPREFIX [--screenshot PNG]
@@ -147,9 +152,10 @@ class Program:
         texts = [text for kind, text in controls or [] if kind.lower() == "msctls_statusbar32"]
         return texts[0] if texts else None
 
-    def error_box(self):
-        """The text of the error box, which is dismissed; None while there is none."""
-        result = self.wine.run([self.probe, "errorbox"])
+    def error_box(self, unowned=False):
+        """The text of the error box (of a box owned by no window, with unowned), which is
+        dismissed; None while there is none."""
+        result = self.wine.run([self.probe, "errorbox"] + (["unowned"] if unowned else []))
         if result is None or result.returncode != 0:
             return None
         return result.stdout.decode("utf-8")
@@ -435,6 +441,100 @@ def absent_reader_run(wine, args, keyboard):
     check(program.close() == 0, "the program with an absent reader ends when closed")
 
 
+READER_HELD = "845E:0002 is read by another tolvik-reader window"
+
+
+def windows_path(path):
+    """A path of this machine as Wine's programs name it (Wine's Z: is /)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def kept_out_of_notepad(program, wine, args, keyboard, swipe, expected, what):
+    """A swipe typed into Notepad is read and Notepad gets none of it."""
+    before = notepad_text(wine, args.probe)
+    keyboard.swipe(swipe)
+    boxes = program.wait_for(lambda: program.boxes() == expected and program.boxes())
+    check(boxes == expected, f"{what}: the first program reads the swipe: {program.boxes()}")
+    # The window shows a swipe once Notepad has asked about its Enter: a moment for the keys.
+    time.sleep(0.5)
+    after = notepad_text(wine, args.probe)
+    check(after == before, f"{what}: Notepad gets none of it: {before!r} became {after!r}")
+    check(program.status_bar() == READER_CONNECTED,
+          f"{what}: nothing of it reached Notepad, nothing is said: {program.status_bar()!r}")
+
+
+def two_programs_run(wine, args, keyboard):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--reader", "845E:0002"])
+    check(program.wait_for(lambda: program.status_bar() == READER_CONNECTED) is not None,
+          f"the first --reader 845E:0002 is connected: {program.status_bar()!r}")
+    second = Program(wine, args.exe, args.probe, "C.UTF-8", ["--reader", "845e:0002"])
+    text = program.wait_for(lambda: second.error_box(unowned=True))
+    lines = text.splitlines() if text else []
+    check(len(lines) > 1 and lines[1].startswith(READER_HELD + "\\n\\nUsage: tolvik-reader"),
+          f"a second --reader 845e:0002 says so above the usage: {lines[1:2]}")
+    try:
+        status = second.process.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        second.process.kill()
+        status = second.process.wait()
+    check(status == 2, f"and ends with status 2 (it ended with {status})")
+    check(notepad_in_front(program, wine, args, keyboard), "Notepad is in front of two programs")
+    kept_out_of_notepad(program, wine, args, keyboard, OTHER_SWIPE, OTHER_EXPECTED,
+                        "after the second program's end")
+
+    # Another holder of the hook, with a place of its own, comes and goes.
+    dll = windows_path(os.path.join(os.path.dirname(args.exe), "tolvik-reader-hook.dll"))
+    holder = subprocess.Popen(["wine", args.probe, "hook", dll],
+                              env=dict(wine.env, LANG="C.UTF-8", LC_ALL="C.UTF-8"),
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              start_new_session=True)
+    holding = holder.stdout.readline().decode("utf-8").strip()
+    check(holding == "holding", f"another program holds the keyboard hook too: {holding!r}")
+    kept_out_of_notepad(program, wine, args, keyboard, SWIPE, EXPECTED,
+                        "while another program holds the hook")
+    wine.run([args.probe, "unhook"])
+    try:
+        status = holder.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        holder.kill()
+        status = holder.wait()
+    check(status == 0, f"the other holder lets the hook go and ends (status {status})")
+    kept_out_of_notepad(program, wine, args, keyboard, OTHER_SWIPE, OTHER_EXPECTED,
+                        "after another holder of the hook ended")
+    check(program.close() == 0, "the first program ends when its window is closed")
+
+
+LEAKED_NOTE = ("บางส่วนของการรูดบัตรไปถึงโปรแกรมอื่น, part of this swipe reached the program in "
+               "front")
+
+
+def busy_window_run(wine, args, keyboard):
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--reader", "845E:0002"])
+    check(program.wait_for(lambda: program.status_bar() == READER_CONNECTED) is not None,
+          f"--reader 845E:0002 is connected again: {program.status_bar()!r}")
+    check(notepad_in_front(program, wine, args, keyboard), "Notepad is in front of a busy window")
+    before = notepad_text(wine, args.probe) or ""
+    # The window cannot answer the hook's questions: each key of the swipe's beginning goes
+    # through to Notepad; the rest comes once it answers again.
+    part, rest = OTHER_SWIPE[:8], OTHER_SWIPE[8:]
+    wine.run([args.probe, "suspend", "TForm2"])
+    keyboard.type(part)
+    got = wait_for(lambda: notepad_text(wine, args.probe) == before + part, timeout=120)
+    check(got is not None, f"with the window too busy to answer, Notepad gets the swipe's "
+                           f"beginning: {notepad_text(wine, args.probe)!r}")
+    wine.run([args.probe, "resume", "TForm2"])
+    keyboard.swipe(rest)
+    boxes = program.wait_for(lambda: program.boxes() == OTHER_EXPECTED and program.boxes())
+    check(boxes == OTHER_EXPECTED, f"the window reads the swipe, which Raw Input gave it whole: "
+                                   f"{program.boxes()}")
+    check(program.wait_for(lambda: program.status_bar() == LEAKED_NOTE) is not None,
+          f"and says that part of it reached the program in front: {program.status_bar()!r}")
+    time.sleep(0.5)
+    check(notepad_text(wine, args.probe) == before + part,
+          f"Notepad gets no more of it: {notepad_text(wine, args.probe)!r}")
+    check(program.close() == 0, "the busy program ends when its window is closed")
+
+
 def wrong_option_run(wine, args):
     """A wrong option: the usage box with the error first, then status 2 (the window never
     opens: its message loop would end with 0)."""
@@ -488,6 +588,8 @@ def main():
             thai_run(wine, args, keyboard, any_layout=True)
             reader_run(wine, args, keyboard)
             absent_reader_run(wine, args, keyboard)
+            two_programs_run(wine, args, keyboard)
+            busy_window_run(wine, args, keyboard)
             wrong_option_run(wine, args)
             list_readers_run(wine, args)
         finally:
