@@ -4,6 +4,7 @@
 #include "app/ApplicationFont.h"
 #include "app/EvdevReaderSource.h"
 #include "app/PlatformChoice.h"
+#include "app/QtWindowThread.h"
 #include "app/ReaderCommandLine.h"
 #include "app/ReaderDeviceCapture.h"
 #include "app/StyleManager.h"
@@ -11,6 +12,7 @@
 #include "app/TForm2.h"
 #include "app/TfrmAbout.h"
 #include "app/platform/InputMethodKeyboardLayout.h"
+#include "app/platform/X11KeyTyper.h"
 #include "app/platform/X11KeyboardLayout.h"
 #include "cardreader/Date.h"
 #include "readerdevice/ReaderDeviceName.h"
@@ -20,6 +22,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 
 using namespace tolvik;
 
@@ -87,6 +90,20 @@ int main(int argc, char** argv) {
             }
             if (!readerDevice) {
                 std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
+            }
+        }
+        // --type: the typer goes before the window and its desk (it stops, gives back the
+        // keyboard map and joins its thread), and before the window thread its calls are
+        // queued to.
+        app::TQtWindowThread windowThread;
+        std::unique_ptr<desk::TKeyTyper> typer;
+        if (commandLine.Type) {
+            std::string problem;
+            typer = platform::CreateX11KeyTyper(windowThread, problem);
+            if (typer) {
+                form2.SetTyping(*typer, commandLine.Type->Template, commandLine.Type->DelayMs);
+            } else {
+                std::fprintf(stderr, "tolvik-reader: %s (nothing is typed)\n", problem.c_str());
             }
         }
         result = application.exec();
