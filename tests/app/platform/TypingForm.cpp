@@ -3,11 +3,15 @@
 //   ready FORM OTHER         once shown with the focus in the first box (the two X windows)
 //   texts T1 T2 T3 T4 T5     on "texts": the boxes' texts (T5: the other window's), tab-separated
 //   enter NS T1 T2 T3 T4 T5  at each Enter typed, NS the steady clock's nanoseconds then
-// Commands: "texts", "clear" (empties the boxes, the focus back in the first), "quit". Texts
-// are UTF-8 with "\\", "\t", "\n" and "\r" escaped. --caption TITLE names the form's window.
+//   shot saved|failed        on "shot FILE": the whole screen saved as a PNG file
+// Commands: "texts", "clear" (empties the boxes, the focus back in the first), "shot FILE",
+// "quit". Texts are UTF-8 with "\\", "\t", "\n" and "\r" escaped. --caption TITLE names the
+// form's window.
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,9 +58,10 @@ public:
             layout->addWidget(box);
             QObject::connect(box, &QLineEdit::returnPressed, [this] { Entered(); });
         }
-        FForm.setGeometry(40, 40, 420, 180);
+        // Right of the windows of the program under test, which open at the left.
+        FForm.setGeometry(560, 40, 420, 180);
         FOther.setWindowTitle(QStringLiteral("Another window"));
-        FOther.setGeometry(500, 40, 300, 40);
+        FOther.setGeometry(560, 300, 300, 40);
     }
 
     void Show() {
@@ -77,6 +82,10 @@ public:
             }
             FOther.clear();
             TakeFocus([] { std::printf("cleared\n"); });
+        } else if (command.starts_with("shot ")) {
+            const QPixmap screen = FForm.screen()->grabWindow(0);
+            const bool saved = screen.save(QString::fromStdString(command.substr(5)), "PNG");
+            std::printf("shot %s\n", saved ? "saved" : "failed");
         } else if (command == "quit") {
             QCoreApplication::quit();
         }
@@ -104,7 +113,7 @@ private:
 
     void Entered() {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("enter %lld%s\n",
+        std::printf("enter\t%lld%s\n",
                     static_cast<long long>(
                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                     Texts().c_str());

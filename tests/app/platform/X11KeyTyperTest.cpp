@@ -8,6 +8,7 @@
 #include "app/QtWindowThread.h"
 #include "app/platform/SpareKeyPlan.h"
 #include "app/platform/X11KeyboardLayout.h"
+#include "tests/app/platform/TypingFormProcess.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -167,88 +168,6 @@ private:
     xcb_connection_t* FConnection;
 };
 
-QString Unescaped(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\\' && i + 1 < text.size()) {
-            const QChar next = text[++i];
-            out += next == u't' ? u'\t' : next == u'n' ? u'\n' : next == u'r' ? u'\r' : next;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// The other program: tolvik_typing_form, four boxes in one window and one in another.
-class Form {
-public:
-    bool Start(const QString& title) {
-        FProcess.start(QStringLiteral(TOLVIK_TYPING_FORM), {QStringLiteral("--caption"), title});
-        const std::optional<QStringList> ready = Line(u"ready");
-        if (!ready || ready->size() < 3) {
-            return false;
-        }
-        FWindow = (*ready)[1].toUInt();
-        FOther = (*ready)[2].toUInt();
-        return true;
-    }
-    ~Form() {
-        if (FProcess.state() == QProcess::NotRunning) {
-            return;
-        }
-        FProcess.write("quit\n");
-        if (!FProcess.waitForFinished(5000)) {
-            FProcess.kill();
-            FProcess.waitForFinished();
-        }
-    }
-
-    uint32_t Window() const { return FWindow; }
-    uint32_t OtherWindow() const { return FOther; }
-
-    // The four boxes' texts, then the other window's.
-    QStringList Texts() {
-        FProcess.write("texts\n");
-        std::optional<QStringList> texts = Line(u"texts");
-        if (!texts) {
-            return {};
-        }
-        texts->removeFirst();
-        for (QString& text : *texts) {
-            text = Unescaped(text);
-        }
-        return *texts;
-    }
-
-    // The boxes emptied, the focus back in the first.
-    bool Clear() {
-        FProcess.write("clear\n");
-        return Line(u"cleared").has_value();
-    }
-
-private:
-    // The next line that begins with word, split at its tabs or spaces.
-    std::optional<QStringList> Line(QStringView word) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            while (FProcess.canReadLine()) {
-                const QString line = QString::fromUtf8(FProcess.readLine()).chopped(1);
-                if (line.startsWith(word)) {
-                    return line.split(line.contains(u'\t') ? u'\t' : u' ');
-                }
-            }
-            FProcess.waitForReadyRead(100);
-        }
-        return std::nullopt;
-    }
-
-    QProcess FProcess;
-    uint32_t FWindow = 0;
-    uint32_t FOther = 0;
-};
-
 std::vector<TTypeKey> Keys(const QStringList& fields, int tabDelayMs = 0) {
     std::vector<TTypeKey> keys;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -288,7 +207,8 @@ private slots:
         qunsetenv("XDG_SESSION_TYPE");
         SetLayouts("us,th");
         FServer.Lock(0, false);
-        QVERIFY(FForm.Start(QStringLiteral("Typing form ฟอร์ม")));
+        QVERIFY(
+            FForm.Start(QStringLiteral(TOLVIK_TYPING_FORM), QStringLiteral("Typing form ฟอร์ม")));
         std::string problem;
         FTyper = tolvik::platform::CreateX11KeyTyper(FWindowThread, problem);
         QVERIFY2(FTyper, problem.c_str());
@@ -586,7 +506,7 @@ private:
     }
 
     Server FServer;
-    Form FForm;
+    tolvik::test::TypingFormProcess FForm;
     tolvik::app::TQtWindowThread FWindowThread;
     std::unique_ptr<TKeyTyper> FTyper;
 };
