@@ -19,6 +19,7 @@
 #include "regional/LocaleDateSeparator.h"
 
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <optional>
@@ -36,6 +37,17 @@ std::unique_ptr<platform::KeyboardLayout> CreateKeyboardLayout() {
     return layout;
 }
 
+// The display given with Qt's -display option, which $DISPLAY does not name; empty for none.
+// Read before the application object takes Qt's options out of the arguments.
+std::string DisplayArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0) {
+            return argv[i + 1];
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +55,7 @@ int main(int argc, char** argv) {
         app::ShowHelpOrVersion(argc, argv);
     }
     app::AskForX11OnWayland(argc, argv);
+    const std::string display = DisplayArgument(argc, argv);
     app::TApplication application(argc, argv);
     const app::TReaderCommandLine commandLine =
         app::ParseReaderCommandLine(QCoreApplication::arguments());
@@ -99,7 +112,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<desk::TKeyTyper> typer;
         if (commandLine.Type) {
             std::string problem;
-            typer = platform::CreateX11KeyTyper(windowThread, problem);
+            typer = platform::CreateX11KeyTyper(windowThread, display, problem);
             if (typer) {
                 form2.SetTyping(*typer, commandLine.Type->Template, commandLine.Type->DelayMs);
             } else {

@@ -411,12 +411,14 @@ private:
 } // namespace
 
 std::unique_ptr<desk::TKeyTyper> CreateX11KeyTyper(desk::TWindowThread& windowThread,
+                                                   const std::string& display,
                                                    std::string& problem) {
     if (X11Connection() == nullptr) {
         problem = "--type needs an X server or XWayland";
         return nullptr;
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* connection =
+        xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         problem = "--type: the X display could not be opened";

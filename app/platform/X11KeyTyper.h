@@ -30,11 +30,13 @@ inline constexpr int SpareKeysRestoreMs = 250;
 // On a Wayland session XTest reaches the X programs (XWayland) only: where the focus is on no
 // X window there, typing ends Unreachable.
 //
-// Returns nullptr, and in problem why, where the application does not run on Qt's xcb
-// platform with a live connection, or the X server lacks XTest or XKB. The connection is to
-// $DISPLAY. The window thread must outlive the typer; the typer's destruction stops a typing
-// under way, gives back the map and joins the thread, and after it no done runs.
+// display: the X display Qt was given (its -display option), empty for $DISPLAY. Returns
+// nullptr, and in problem why, where the application does not run on Qt's xcb platform with a
+// live connection, or the X server lacks XTest or XKB. The window thread must outlive the
+// typer; the typer's destruction stops a typing under way, gives back the map and joins the
+// thread, and after it no done runs.
 std::unique_ptr<desk::TKeyTyper> CreateX11KeyTyper(desk::TWindowThread& windowThread,
+                                                   const std::string& display,
                                                    std::string& problem);
 
 } // namespace tolvik::platform

@@ -210,7 +210,7 @@ private slots:
         QVERIFY(
             FForm.Start(QStringLiteral(TOLVIK_TYPING_FORM), QStringLiteral("Typing form ฟอร์ม")));
         std::string problem;
-        FTyper = tolvik::platform::CreateX11KeyTyper(FWindowThread, problem);
+        FTyper = tolvik::platform::CreateX11KeyTyper(FWindowThread, {}, problem);
         QVERIFY2(FTyper, problem.c_str());
     }
 
@@ -226,8 +226,20 @@ private slots:
         if (QGuiApplication::platformName() != "offscreen")
             QSKIP("runs on the offscreen platform");
         std::string problem;
-        QVERIFY(!tolvik::platform::CreateX11KeyTyper(FWindowThread, problem));
+        QVERIFY(!tolvik::platform::CreateX11KeyTyper(FWindowThread, {}, problem));
         QVERIFY(!problem.empty());
+    }
+
+    // The display Qt was given (-display): the typer connects there, not to $DISPLAY.
+    void connectsToTheDisplayGiven() {
+        RequireXcb();
+        std::string problem;
+        QVERIFY(!tolvik::platform::CreateX11KeyTyper(FWindowThread, ":999", problem));
+        QVERIFY(!problem.empty());
+        problem.clear();
+        QVERIFY2(tolvik::platform::CreateX11KeyTyper(FWindowThread,
+                                                     qgetenv("DISPLAY").toStdString(), problem),
+                 problem.c_str());
     }
 
     // The window's own layout watch does not take the typer's spare keys for a new layout
@@ -407,7 +419,7 @@ private slots:
         qputenv("XDG_SESSION_TYPE", "wayland");
         std::string problem;
         std::unique_ptr<TKeyTyper> typer =
-            tolvik::platform::CreateX11KeyTyper(FWindowThread, problem);
+            tolvik::platform::CreateX11KeyTyper(FWindowThread, {}, problem);
         qunsetenv("XDG_SESSION_TYPE");
         QVERIFY(typer);
         FServer.Focus(XCB_NONE);
@@ -486,7 +498,7 @@ private:
     // typer's keys) is over then.
     void StartTyperAndTypeOnce() {
         std::string problem;
-        FTyper = tolvik::platform::CreateX11KeyTyper(FWindowThread, problem);
+        FTyper = tolvik::platform::CreateX11KeyTyper(FWindowThread, {}, problem);
         QVERIFY2(FTyper, problem.c_str());
         QVERIFY(FForm.Clear());
         const std::optional<TTypingOutcome> outcome = Type(FTyper->FocusTarget(), Keys({"x"}));
