@@ -148,12 +148,12 @@ protected:
     }
 
     // tolvik-reader reading the reader and typing with the template; then the form, in front.
-    void Start(const QString& typeTemplate) {
+    void Start(const QString& typeTemplate, const QStringList& more = {}) {
         FForm.reset();
         FWindow.reset();
-        FWindow =
-            std::make_unique<Program>(QString::fromStdString(TypingReaderPath),
-                                      QStringList{"--reader", "0c2e:0b61", "--type", typeTemplate});
+        FWindow = std::make_unique<Program>(
+            QString::fromStdString(TypingReaderPath),
+            QStringList{"--reader", "0c2e:0b61", "--type", typeTemplate} + more);
         // Its window is shown and takes the focus before it holds the reader.
         ASSERT_TRUE(WaitUntil([this] { return HeldByAnother(FReader->Node()); }, 60000));
         FForm = std::make_unique<test::TypingFormProcess>();
@@ -231,8 +231,10 @@ TEST_F(TypeIntoForm, TheLicenceIsTypedWholeIntoTheFormInFrontUnderEveryLayout) {
     }
 }
 
-TEST_F(TypeIntoForm, TheBirthDateInTheBuddhistEra) {
-    Start(QStringLiteral("{NAME}{TAB}{ID}{TAB}{BIRTH:DD/MM/BBBB}{TAB}{PROVINCE}{ENTER}"));
+// With --copy-on-read beside it: typed, and on the clipboard too.
+TEST_F(TypeIntoForm, TheBirthDateInTheBuddhistEraAndTheClipboard) {
+    Start(QStringLiteral("{NAME}{TAB}{ID}{TAB}{BIRTH:DD/MM/BBBB}{TAB}{PROVINCE}{ENTER}"),
+          {"--copy-on-read"});
     double milliseconds = 0;
     const std::optional<test::TypingFormProcess::Entered> entered = Swipe("th,us", 0, milliseconds);
     ASSERT_TRUE(entered);
@@ -240,6 +242,14 @@ TEST_F(TypeIntoForm, TheBirthDateInTheBuddhistEra) {
     expected[2] = QStringLiteral("15/05/2530");
     EXPECT_EQ(entered->Texts, expected) << qPrintable(entered->Texts.join(u'|'));
     Screenshot("typed-buddhist-era.png");
+
+    QProcess clipboard;
+    clipboard.start("xclip", {"-selection", "clipboard", "-o"});
+    ASSERT_TRUE(clipboard.waitForFinished(30000));
+    const QString row = QString::fromUtf8(clipboard.readAllStandardOutput());
+    EXPECT_TRUE(row.contains(u"1234567890123") && row.contains(u"MR. JOHN DOE") &&
+                row.contains(u"ชัยนาท"))
+        << qPrintable(row);
 }
 
 } // namespace
