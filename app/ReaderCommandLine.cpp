@@ -44,9 +44,13 @@ TReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
         if (option.Platforms == desk::TReaderPlatforms::Windows) {
             continue;
         }
-        const std::string help = desk::ReaderOptionHelp(
+        std::string help = desk::ReaderOptionHelp(
             option, "taken from the X server as key codes and read as on the US layout. Needs an "
                     "X server or XWayland; elsewhere the program says so and runs without it");
+        if (option.Id == desk::TReaderOptionId::Type) {
+            // XTest reaches the X server's own programs.
+            help += " On a Wayland session only X programs (XWayland) are typed into.";
+        }
         options.emplace_back(option.Id,
                              QCommandLineOption(QString::fromLatin1(option.Name), Tr(help.c_str()),
                                                 QString::fromLatin1(option.ValueName)));

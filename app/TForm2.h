@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Ui {
 class TForm2;
@@ -125,6 +126,11 @@ public:
     void CopyLicense() { FDesk.CopyLicense(); }
     // Copies each decoded licence at once (--copy-on-read).
     void SetCopyOnRead(bool copyOnRead) { FDesk.SetCopyOnRead(copyOnRead); }
+    // --type: each licence the reader's own device reads while another program is in front is
+    // typed into it (desk::TFrontDesk::SetTyping); the typer must stop before the window goes.
+    void SetTyping(desk::TKeyTyper& typer, desk::TTypeTemplate typeTemplate, int delayMs) {
+        FDesk.SetTyping(typer, std::move(typeTemplate), delayMs);
+    }
     // How long the status bar says what was copied.
     static constexpr int CopiedNoteMs = desk::TFrontDesk::CopiedNoteMs;
 

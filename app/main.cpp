@@ -4,6 +4,7 @@
 #include "app/ApplicationFont.h"
 #include "app/EvdevReaderSource.h"
 #include "app/PlatformChoice.h"
+#include "app/QtWindowThread.h"
 #include "app/ReaderCommandLine.h"
 #include "app/ReaderDeviceCapture.h"
 #include "app/StyleManager.h"
@@ -11,13 +12,17 @@
 #include "app/TForm2.h"
 #include "app/TfrmAbout.h"
 #include "app/platform/InputMethodKeyboardLayout.h"
+#include "app/platform/X11KeyTyper.h"
 #include "app/platform/X11KeyboardLayout.h"
 #include "cardreader/Date.h"
 #include "regional/LocaleDateSeparator.h"
 
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace tolvik;
 
@@ -31,6 +36,17 @@ std::unique_ptr<platform::KeyboardLayout> CreateKeyboardLayout() {
     return layout;
 }
 
+// The display given with Qt's -display option, which $DISPLAY does not name; empty for none.
+// Read before the application object takes Qt's options out of the arguments.
+std::string DisplayArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0) {
+            return argv[i + 1];
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +54,7 @@ int main(int argc, char** argv) {
         app::EndAtTheCommandLine(argc, argv);
     }
     app::AskForX11OnWayland(argc, argv);
+    const std::string display = DisplayArgument(argc, argv);
     app::TApplication application(argc, argv);
     const app::TReaderCommandLine commandLine =
         app::ParseReaderCommandLine(QCoreApplication::arguments());
@@ -77,6 +94,20 @@ int main(int argc, char** argv) {
                 message);
             if (!readerDevice) {
                 std::fprintf(stderr, "tolvik-reader: %s\n", qPrintable(message));
+            }
+        }
+        // --type: the typer goes before the window and its desk (it stops, gives back the
+        // keyboard map and joins its thread), and before the window thread its calls are
+        // queued to.
+        app::TQtWindowThread windowThread;
+        std::unique_ptr<desk::TKeyTyper> typer;
+        if (commandLine.Type) {
+            std::string problem;
+            typer = platform::CreateX11KeyTyper(windowThread, display, problem);
+            if (typer) {
+                form2.SetTyping(*typer, commandLine.Type->Template, commandLine.Type->DelayMs);
+            } else {
+                std::fprintf(stderr, "tolvik-reader: %s (nothing is typed)\n", problem.c_str());
             }
         }
         result = application.exec();

@@ -131,13 +131,16 @@ tolvik_stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer (clang)
 tolvik_stage "In-process tests under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzing" \
     sanitize_tests
 
-# The Release build: first the two programs the qemu guest runs, then, while the reader's own
-# device is read in the guest (Debian 12's kernel; software emulation on one core), the rest.
+# The Release build: first the programs the qemu guests run (the decoder and the test program;
+# tolvik-reader and the form it types into, in the guest with this machine's root), then,
+# while the reader's own device is read in the guests (Debian 12's kernel; software emulation
+# on one core), the rest.
 # The whole suite leaves the guest's test out.
 release_guest_programs() {
     cmake -S "$tolvik_root" -B "$tolvik_root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DTOLVIK_WERROR=$werror -DTOLVIK_PACKAGE_TESTS=ON
-    cmake --build "$tolvik_root/build" --target tolvik-decode reader_guest_tests
+    cmake --build "$tolvik_root/build" --target tolvik-decode reader_guest_tests tolvik-reader \
+        tolvik_typing_form
 }
 tolvik_stage "Release build: the programs of the qemu guest" release_guest_programs
 tolvik_wait_beside "Debian packages for the tests" "$test_packages_job" "$test_packages_log" \

@@ -1,5 +1,6 @@
 #include "app/platform/X11KeyboardLayout.h"
 
+#include "app/platform/TypingKeyCodes.h"
 #include "app/platform/X11Connection.h"
 #include "app/platform/XkbLanguageNames.h"
 
@@ -163,11 +164,26 @@ public:
             return false;
 
         switch (event->xkbType) {
-        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
         case XCB_XKB_MAP_NOTIFY:
+            // The typer's own spare keys (--type) change no layout.
+            if (OnlyTypingKeysChanged(*static_cast<const xcb_xkb_map_notify_event_t*>(message)))
+                break;
             FKeymapChanged = true;
             ScheduleNotification();
             break;
+        case XCB_XKB_NEW_KEYBOARD_NOTIFY: {
+            // The server copies a keyboard's keymap onto the core keyboard whenever another
+            // keyboard types (the typer's XTest keys after the desk's own, a second keyboard),
+            // and says so as a map set; a keymap loaded by a client comes by name. A copy says
+            // something only where the active layout is another after it.
+            const auto* keyboard = static_cast<const xcb_xkb_new_keyboard_notify_event_t*>(message);
+            FKeymapChanged = true;
+            ScheduleNotification(keyboard->requestMajor == FXkbMajorOpcode &&
+                                 keyboard->requestMinor == XCB_XKB_SET_MAP &&
+                                 keyboard->minKeyCode == keyboard->oldMinKeyCode &&
+                                 keyboard->maxKeyCode == keyboard->oldMaxKeyCode);
+            break;
+        }
         case XCB_XKB_STATE_NOTIFY: {
             const auto* state = static_cast<const xcb_xkb_state_notify_event_t*>(message);
             if (state->group != FGroup) {
@@ -186,7 +202,10 @@ private:
     // The receivers may run a nested event loop (the layout warning does), so they are
     // called from the event queue rather than from inside Qt's xcb event dispatch; a burst of
     // events (setxkbmap sends several) gives one notification.
-    void ScheduleNotification() {
+    // quietUnlessChanged: only when the active layout is another afterwards (a keymap copied
+    // from one keyboard to the core keyboard); else whatever it is.
+    void ScheduleNotification(bool quietUnlessChanged = false) {
+        FNotifyAnyway = FNotifyAnyway || !quietUnlessChanged;
         if (FNotificationPending)
             return;
         FNotificationPending = true;
@@ -194,13 +213,17 @@ private:
             this,
             [this] {
                 FNotificationPending = false;
+                const QString before = ActiveLayoutId();
                 if (FKeymapChanged) {
                     DropKeymap();
                     ReadKeymapNames();
                     if (const std::optional<uint8_t> group = ReadGroup(FConnection, FDeviceId))
                         FGroup = *group;
                 }
-                emit LayoutChanged();
+                const bool notify = FNotifyAnyway || ActiveLayoutId() != before;
+                FNotifyAnyway = false;
+                if (notify)
+                    emit LayoutChanged();
             },
             Qt::QueuedConnection);
     }
@@ -263,6 +286,7 @@ private:
 
     xcb_connection_t* FConnection;
     uint8_t FXkbEventBase;
+    uint8_t FXkbMajorOpcode = xcb_get_extension_data(FConnection, &xcb_xkb_id)->major_opcode;
     int32_t FDeviceId;
     uint8_t FGroup;
     xcb_window_t FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
@@ -272,6 +296,7 @@ private:
     XkbLanguageNames FLanguageNames{FRules};
     bool FKeymapChanged = false;
     bool FNotificationPending = false;
+    bool FNotifyAnyway = false;
     xkb_context* FContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     mutable xkb_keymap* FKeymap = nullptr;
     mutable std::array<xkb_state*, 2> FStates{};

@@ -7,6 +7,7 @@
 
 #include "tests/readerdevice/guest/DecoderProcess.h"
 #include "tests/readerdevice/guest/GuestSupport.h"
+#include "tests/readerdevice/guest/TypeIntoFormGuest.h"
 #include "tests/readerdevice/guest/VirtualKeyboard.h"
 
 #include <QCoreApplication>
@@ -590,13 +591,30 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     const bool measure = argc >= 2 && std::string(argv[1]) == "--measure";
-    const int first = measure ? 2 : 1;
+    // The guest with this machine's root (an X server, tolvik-reader): --type's test alone.
+    const bool desktop = argc >= 2 && std::string(argv[1]) == "--desktop";
+    const int first = measure ? 2 : desktop ? 5 : 1;
     if (argc < first + 2) {
         std::fprintf(stderr,
-                     "usage: reader_guest_tests [--measure] DECODER SWIPES [gtest options]\n");
+                     "usage: reader_guest_tests [--measure | --desktop READER FORM RESULTS] "
+                     "DECODER SWIPES [gtest options]\n");
         return 2;
     }
     DecoderPath = argv[first];
     SwipesPath = argv[first + 1];
+    const std::string filter = GTEST_FLAG_GET(filter);
+    if (desktop) {
+        TypingReaderPath = argv[2];
+        TypingFormPath = argv[3];
+        TypingResultsPath = argv[4];
+        TypingSwipesPath = SwipesPath;
+        if (filter == "*") {
+            GTEST_FLAG_SET(filter, "TypeIntoForm.*");
+        }
+    } else {
+        // The initramfs guest has no X server.
+        GTEST_FLAG_SET(filter, filter + (filter.find('-') == std::string::npos ? "-" : ":") +
+                                   "TypeIntoForm.*");
+    }
     return measure ? Measure() : RUN_ALL_TESTS();
 }
