@@ -135,13 +135,13 @@ TTypingOutcome TSendInputTyper::Run(const desk::TTypeTarget& target,
     for (const TTypeKey& key : keys) {
         if (key.Kind == TTypeKey::TKind::Delay) {
             if (!Pause(key.DelayMs)) {
-                return {};
+                return {}; // stopped: nobody hears of it
             }
             continue;
         }
         for (std::vector<INPUT>& send : InputsOf(key)) {
             if (!first && !Pause(delayMs)) {
-                return {};
+                return {}; // stopped
             }
             first = false;
             if (const std::optional<TTypingEnd> end = Ready(window)) {
