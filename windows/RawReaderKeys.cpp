@@ -1,5 +1,7 @@
 #include "windows/RawReaderKeys.h"
 
+#include "windows/TypedKeyMark.h"
+
 namespace tolvik::windows {
 
 std::optional<TRawKey> ReadRawKey(LPARAM rawInput) {
@@ -17,6 +19,7 @@ std::optional<TRawKey> ReadRawKey(LPARAM rawInput) {
     raw.Extended = (key.Flags & (RI_KEY_E0 | RI_KEY_E1)) != 0;
     raw.Device = input.header.hDevice;
     raw.VirtualKey = key.VKey;
+    raw.Typed = key.ExtraInformation == TypedKeyMark;
     return raw;
 }
 

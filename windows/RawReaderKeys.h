@@ -13,6 +13,7 @@ struct TRawKey {
     bool Extended = false;   // an E0/E1 key (the right-hand block, the keypad's Enter)
     HANDLE Device = nullptr; // the keyboard it came from; none for keys a program made
     uint16_t VirtualKey = 0; // the key's virtual key, as its key messages carry it
+    bool Typed = false;      // sent by a tolvik-reader's --type (TypedKeyMark): no keyboard's
 };
 
 // The key of a WM_INPUT message's lParam; nothing for input of another kind of device.

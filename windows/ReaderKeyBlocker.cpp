@@ -154,6 +154,8 @@ void TReaderKeyBlocker::Account(const TMatchedKey& matched, bool passed) {
         break;
     case TMatchedKey::TFound::Forgotten:
         break; // told when it was forgotten
+    case TMatchedKey::TFound::Packet:
+        break; // a program's characters: never the reader's
     case TMatchedKey::TFound::None:
         Tell(TKeyNews::TFate::Lost, FMatcher.OldestPendingSwipe());
         break;

@@ -18,6 +18,10 @@ template <typename TKeys> auto FindKey(TKeys& keys, uint16_t virtualKey, bool pr
 void TReaderKeyMatcher::RawKey(uint16_t virtualKey, bool press, bool reader, uint64_t now,
                                unsigned swipe) {
     Forget(now);
+    // Its calls match nothing: kept, it would only push out keys that are matched.
+    if (virtualKey == PacketKey) {
+        return;
+    }
     if (FKeys.size() == Capacity) {
         ForgetOldest(now);
     }
@@ -31,7 +35,9 @@ TKeyVerdict TReaderKeyMatcher::Match(uint16_t virtualKey, bool press, uint64_t a
     TKeyVerdict verdict = TKeyVerdict::Pass;
     const auto found = FindKey(FKeys, virtualKey, press);
     const auto alt = virtualKey == ControlKey ? FindKey(FKeys, AltKey, press) : FKeys.end();
-    if (found != FKeys.end() || alt != FKeys.end()) {
+    if (virtualKey == PacketKey) {
+        match.Found = TMatchedKey::TFound::Packet;
+    } else if (found != FKeys.end() || alt != FKeys.end()) {
         const TKey& key = found != FKeys.end() ? *found : *alt;
         match = {TMatchedKey::TFound::Waiting, key.Reader, key.Swipe};
         verdict = VerdictOf(key);

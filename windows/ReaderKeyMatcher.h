@@ -19,6 +19,7 @@ struct TMatchedKey {
         Waiting,   // a raw event that waited for its call
         Forgotten, // a raw event forgotten before its call came
         None,      // no raw event: the key never came here
+        Packet,    // characters a program sends (VK_PACKET), which no keyboard makes
     };
     TFound Found = TFound::None;
     bool Reader = false;
@@ -48,15 +49,20 @@ public:
     // key messages, Control's and Alt's.
     static constexpr uint16_t ControlKey = 0x11;
     static constexpr uint16_t AltKey = 0x12;
+    // VK_PACKET: a character a program sends as it stands (SendInput's KEYEVENTF_UNICODE, as
+    // --type does). No keyboard makes it, and its raw event has another virtual key (Wine's is
+    // 0, and Wine's hook calls for its release read as presses).
+    static constexpr uint16_t PacketKey = 0xe7;
 
     // A key Raw Input reported for another program; reader: it came from the card reader, whose
-    // swipe it belongs to (0 for none).
+    // swipe it belongs to (0 for none). A VK_PACKET is not kept.
     void RawKey(uint16_t virtualKey, bool press, bool reader, uint64_t now, unsigned swipe = 0);
     // The hook's call for a key message, first asked at asked: the oldest raw event of the same
     // key and direction decides and is used up. A Control with no raw event of its own follows
     // the Alt of the same direction that waits for its own call (AltGr), without using it up.
     // With no raw event to match: Wait until LateMs after asked, then Pass (using up a forgotten
-    // raw event of the key, if one is remembered). What was matched goes to matched.
+    // raw event of the key, if one is remembered). VK_PACKET passes at once, matching nothing.
+    // What was matched goes to matched.
     TKeyVerdict Match(uint16_t virtualKey, bool press, uint64_t asked, uint64_t now,
                       TMatchedKey* matched = nullptr);
     // Forgets the raw events kept longer than KeepMs.

@@ -61,6 +61,8 @@ TForm2::TForm2(const TKeyboardLayoutService& keyboardLayout, std::u16string date
 }
 
 TForm2::~TForm2() {
+    // Typing stops before the desk it tells goes.
+    FTyper.reset();
     // The other programs stop asking before the window whose keys they ask about goes.
     FKeyBlocker.reset();
     FLayoutWarning.reset();
@@ -330,6 +332,11 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case HandSwipesOnMessage:
         HandSwipesOn();
+        return 0;
+    case PostedCallsMessage:
+        if (FPostedCalls != nullptr) {
+            FPostedCalls->RunPosted();
+        }
         return 0;
     case WM_TIMER:
         if (wParam == CopiedNoteTimer) {

@@ -8,6 +8,7 @@
 #include "desk/LicenseView.h"
 #include "desk/ReaderDeviceId.h"
 #include "desk/ReaderKeys.h"
+#include "desk/TypeOptions.h"
 #include "windows/Anchoring.h"
 #include "windows/CheckLabel.h"
 #include "windows/CobaltXEMedia.h"
@@ -15,13 +16,16 @@
 #include "windows/FormFonts.h"
 #include "windows/KeyboardHook.h"
 #include "windows/KeyboardLayoutService.h"
+#include "windows/PostedCalls.h"
 #include "windows/RawInputApi.h"
 #include "windows/RawInputRegistration.h"
 #include "windows/RawReaderKeys.h"
 #include "windows/ReaderDeviceFilter.h"
 #include "windows/ReaderKeyBlocker.h"
+#include "windows/SendInputTyper.h"
 #include "windows/THintWindow.h"
 #include "windows/ToolTips.h"
+#include "windows/TypingSystem.h"
 #include "windows/Win32Window.h"
 
 #include <array>
@@ -58,6 +62,8 @@ public:
     // Posted to the window: the reader's characters that came while the keyboard hook's
     // question was being answered go on to the desk.
     static constexpr UINT HandSwipesOnMessage = WM_APP + 2;
+    // Posted to the window: calls of other threads (the typer's) wait to run on its own.
+    static constexpr UINT PostedCallsMessage = WM_APP + 3;
 
     // Shows an error's text in a box owned by the window and returns once it is dismissed.
     using TErrorBox = std::function<void(HWND owner, const std::u16string& text)>;
@@ -102,6 +108,15 @@ public:
     const TReaderDeviceFilter* ReaderDevice() const { return FReaderDevice.get(); }
     // --reader: what keeps its keys from the program in front.
     TReaderKeyBlocker* KeyBlocker() const { return FKeyBlocker.get(); }
+    // What --type types through (the system's unless a test sets its own before EnableTyping);
+    // it must outlive the window.
+    void SetTypingSystem(TTypingSystem& system) { FTypingSystem = &system; }
+    // With --reader: each licence the reader's swipe gives while another program has the
+    // keyboard focus is typed into that program (--type), as the options say. The typing
+    // stops before the window goes.
+    void EnableTyping(const desk::TTypeOptions& options);
+    // --type: what types the licences; null without it.
+    TSendInputTyper* Typer() const { return FTyper.get(); }
     // The process's keyboard registration, once the key-code reading or --reader made it.
     const TRawInputRegistration* RawInput() const { return FRawInput.get(); }
     // One key as Raw Input reports it (WM_INPUT hands each key here); foreground: the
@@ -251,6 +266,10 @@ private:
     std::unique_ptr<TReaderKeyBlocker> FKeyBlocker;
     // --reader: the reader's swipes on their way to the desk.
     TDeviceSwipes FDeviceSwipes;
+    // --type, and the way back to this window's thread from the typer's.
+    TTypingSystem* FTypingSystem = nullptr;
+    std::unique_ptr<TPostedCalls> FPostedCalls;
+    std::unique_ptr<TSendInputTyper> FTyper;
     // The hook failed once and said so: not again at every replug.
     bool FKeyHookFailed = false;
     // Presses read from Raw Input whose own key-down message has not come yet, by make code:

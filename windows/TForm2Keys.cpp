@@ -109,6 +109,15 @@ bool TForm2::EnableReader(desk::TReaderDeviceId reader, const desk::TReaderKeyTa
     return true;
 }
 
+void TForm2::EnableTyping(const desk::TTypeOptions& options) {
+    if (FTypingSystem == nullptr) {
+        FTypingSystem = &Win32TypingSystem();
+    }
+    FPostedCalls = std::make_unique<TPostedCalls>(Handle(), PostedCallsMessage);
+    FTyper = std::make_unique<TSendInputTyper>(*FTypingSystem, *FPostedCalls);
+    FDesk.SetTyping(*FTyper, options.Template, options.DelayMs);
+}
+
 void TForm2::ShowReaderConnection() {
     FDesk.SetRestingNote(
         desk::ReaderConnectionNote(FReaderDevice->Reader(), FReaderDevice->Connected()));
@@ -138,6 +147,15 @@ void TForm2::ReaderKeyInput(LPARAM rawInput, bool foreground) {
 }
 
 void TForm2::ReaderKey(const TRawKey& key, bool foreground) {
+    // A key --type sent (this window's, or another tolvik-reader's): under Wine it comes from
+    // the one keyboard, the reader's, but it is never read here, and the hook lets it through.
+    if (key.Typed) {
+        if (FKeyBlocker != nullptr && !foreground && FKeyboardHook->Installed() &&
+            key.VirtualKey != 0) {
+            FKeyBlocker->RawKey(key, false);
+        }
+        return;
+    }
     const bool reader = FReaderDevice != nullptr && FReaderDevice->IsReader(key.Device);
     // A reader met by its first key, before its arrival notice: the hook asks about it too.
     if (reader && !FKeyboardHook->Installed() && !FKeyHookFailed) {

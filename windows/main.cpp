@@ -50,6 +50,10 @@ int Run(const TReaderCommandLine& commandLine) {
         ShowInformation(u"--reader cannot work: the system gives no Raw Input of the "
                         u"keyboard; running without it");
     }
+    // --type goes only with --reader.
+    if (commandLine.Type && form2.ReaderDevice() != nullptr) {
+        form2.EnableTyping(*commandLine.Type);
+    }
     form2.SetCopyOnRead(commandLine.CopyOnRead);
     form2.Show();
     const int result = RunMessageLoop(form2);

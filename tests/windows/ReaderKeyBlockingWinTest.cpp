@@ -30,6 +30,7 @@ constexpr uint16_t B = 'B';
 constexpr uint16_t Zero = '0';
 constexpr uint16_t Ctrl = TReaderKeyMatcher::ControlKey;
 constexpr uint16_t Alt = TReaderKeyMatcher::AltKey;
+constexpr uint16_t Packet = TReaderKeyMatcher::PacketKey;
 constexpr bool Down = true;
 constexpr bool Up = false;
 
@@ -91,6 +92,10 @@ const std::vector<TOrderCase> OrderCases = {
      {R(A, Down, 0), H(A, Down, 1001, V::Wait), H(A, Down, 1101, V::Pass, 1001)}},
     {"a key of another keyboard with the reader connected and idle passes at once",
      {O(B, Down, 5000), H(B, Down, 5001, V::Pass)}},
+    {"characters a program sends (VK_PACKET) pass at once, Wine's release read as a press too",
+     {R(A, Down, 0), H(Packet, Down, 1, V::Pass), H(Packet, Down, 2, V::Pass),
+      H(Packet, Up, 3, V::Pass), H(A, Down, 4, V::Block)}},
+    {"a raw VK_PACKET is not kept", {O(Packet, Down, 0), O(Packet, Up, 0)}},
 };
 
 TEST(ReaderKeyMatcher, EveryOrderOfRawEventsAndHookCalls) {
@@ -167,6 +172,9 @@ TEST(ReaderKeyMatcher, TellsWhatEachCallMatched) {
     EXPECT_EQ(matcher.Match(Zero, Down, 1, 1, &matched), V::Wait);
     EXPECT_EQ(matcher.Match(Zero, Down, 1, 1 + TReaderKeyMatcher::LateMs, &matched), V::Pass);
     EXPECT_EQ(matched.Found, F::None);
+    EXPECT_EQ(matcher.Match(Packet, Down, 1, 1, &matched), V::Pass);
+    EXPECT_EQ(matched.Found, F::Packet);
+    EXPECT_FALSE(matched.Reader);
     EXPECT_TRUE(matcher.TakeForgottenSwipes().empty());
     // Nobody asked about the rest in time.
     matcher.Expire(TReaderKeyMatcher::KeepMs + 1);
@@ -677,6 +685,41 @@ TEST_F(HookDllFixture, AKeyLetThroughWithoutAnAnswerIsToldToTheWindow) {
     EXPECT_FALSE(told.Press);
     EXPECT_EQ(told.Id >> 32, GetCurrentProcessId());
     EXPECT_NE(told.Id & 0xffffffffu, 0u);
+}
+
+// Characters a program sends (VK_PACKET, as --type sends them) are never asked about: no
+// keyboard makes them, and each would make the program in front wait for an answer.
+TEST_F(HookDllFixture, NeverAsksAboutTheCharactersAProgramSends) {
+    static int questions = 0;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam,
+                                 LPARAM lParam) -> LRESULT {
+        if (message == keyhook::QueryMessage) {
+            ++questions;
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"TolvikTestQuestionCounter";
+    RegisterClassExW(&windowClass);
+    HWND counter = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                   nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(counter, nullptr);
+    Dll.Release(Slot, Blocker.Handle(), Owner.Id());
+    Slot = Dll.Claim(counter, Owner.Id());
+    ASSERT_GE(Slot, 0);
+    const HOOKPROC procedure = Dll.ProcedureOf(Slot);
+    constexpr LPARAM thaiUnit = 0x0e0a0001; // Wine's words for a VK_PACKET of "ช"
+    EXPECT_EQ(procedure(HC_ACTION, VK_PACKET, thaiUnit), 0);
+    EXPECT_EQ(procedure(HC_ACTION, VK_PACKET, thaiUnit | static_cast<LPARAM>(0xc0000000u)), 0);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(procedure(HC_ACTION, A, PressFlags), 0);
+    EXPECT_EQ(questions, 1);
+    Dll.Release(Slot, counter, Owner.Id());
+    Slot = -1;
+    DestroyWindow(counter);
 }
 
 TEST(SystemKeyboardHook, InstallsTheHookFromTheDllBesideTheProgramAndRemovesIt) {

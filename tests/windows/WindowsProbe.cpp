@@ -1,18 +1,21 @@
 // windows-probe: reads the Windows program's window from outside, as a test sees it, through
 // cross-process window messages (run under the same Wine prefix as the program).
 //
-//   windows-probe controls   the controls of the TForm2 window in z-order, one a line:
-//                            class, tab, text (UTF-8); exit 1 when there is no such window
+//   windows-probe controls [CLASS]
+//                            the controls of the TForm2 window (or of the top-level window of
+//                            that class) in z-order, one a line: class, tab, text (UTF-8);
+//                            exit 1 when there is no such window
 //   windows-probe errorbox [unowned]
 //                            the text of a message box owned by that window (by none while
 //                            there is no such window, or with unowned), which is then
 //                            dismissed (OK); exit 1 when there is none
-//   windows-probe close      asks the window to close (WM_CLOSE)
+//   windows-probe close [CLASS]
+//                            asks the window (or that of that class) to close (WM_CLOSE)
 //   windows-probe foreground the class of the window in front (that has the keyboard)
 //   windows-probe notepad    the text of Notepad's edit box (UTF-8); exit 1 when there is no
 //                            Notepad window
-//   windows-probe move CLASS X Y WIDTH HEIGHT
-//                            moves and sizes the top-level window of that class, without
+//   windows-probe move CLASS X Y [WIDTH HEIGHT]
+//                            moves (and sizes) the top-level window of that class, without
 //                            activating it; exit 1 when there is none
 //   windows-probe hook DLL   holds the keyboard hook of tolvik-reader-hook.dll at DLL as
 //                            another tolvik-reader does (a place of its own, an answer window
@@ -238,13 +241,15 @@ int wmain(int argc, wchar_t** argv) {
         Print(OneLine(TextOf(edit)));
         return 0;
     }
-    if (command == L"move" && argc == 7) {
+    if (command == L"move" && (argc == 5 || argc == 7)) {
         HWND window = FindWindowW(argv[2], nullptr);
         if (window == nullptr) {
             return 1;
         }
-        SetWindowPos(window, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]),
-                     _wtoi(argv[6]), SWP_NOZORDER | SWP_NOACTIVATE);
+        const bool sized = argc == 7;
+        SetWindowPos(window, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), sized ? _wtoi(argv[5]) : 0,
+                     sized ? _wtoi(argv[6]) : 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | (sized ? 0 : SWP_NOSIZE));
         return 0;
     }
     if (command == L"hook" && argc == 3) {
@@ -265,7 +270,8 @@ int wmain(int argc, wchar_t** argv) {
         Print(ClassOf(front));
         return 0;
     }
-    HWND form = FindWindowW(L"TForm2", nullptr);
+    const bool ofClass = (command == L"controls" || command == L"close") && argc > 2;
+    HWND form = FindWindowW(ofClass ? argv[2] : L"TForm2", nullptr);
     if (form == nullptr && command != L"errorbox") {
         return 1;
     }

@@ -28,8 +28,16 @@ locale that gives it.
   suspended) lets the beginning of a swipe through to Notepad; once it runs again it reads the
   swipe and says that part of it reached the program in front. A malformed id gives the usage
   box and exit status 2; --list-readers shows Wine's keyboard.
+- --type, with another program's form in front (typing-form: four edit boxes, Tab between
+  them, Enter submits it): with --reader 845E:0002 --type TEMPLATE a swipe fills the window's
+  boxes and is typed into the form, which gets exactly the template's items and one Enter
+  (the typed one: none of the reader's keys reached it), and the status bar says so; the time
+  from the reader's Enter to the form's submission is printed. {BIRTH:DD/MM/BBBB} types the
+  Buddhist Era's year. A click into Notepad while the form is typed into stops the typing:
+  the form keeps what was typed before, Notepad gets nothing, and the status bar says so.
 
-usage: e2e_windows.py TOLVIK-READER.EXE WINDOWS-PROBE.EXE WINEPREFIX [--screenshot PNG]
+usage: e2e_windows.py TOLVIK-READER.EXE WINDOWS-PROBE.EXE WINEPREFIX [--typing-form EXE]
+                      [--screenshot PNG] [--typing-screenshot PNG]
 """
 
 import argparse
@@ -535,6 +543,139 @@ def busy_window_run(wine, args, keyboard):
     check(program.close() == 0, "the busy program ends when its window is closed")
 
 
+TYPE_TEMPLATE = "{NAME}{TAB}{ID}{TAB}{BIRTH}{TAB}{PROVINCE}{ENTER}"
+TYPED = ["MR. JOHN DOE", "1234567890123", "15/05/1987", "ชัยนาท"]
+BUDDHIST_TEMPLATE = "{NAME}{TAB}{ID}{TAB}{BIRTH:DD/MM/BBBB}{TAB}{PROVINCE}{ENTER}"
+BUDDHIST_TYPED = ["MR. JOHN DOE", "1234567890123", "15/05/2530", "ชัยนาท"]
+TYPED_NOTE = "พิมพ์แล้ว, typed into Typing form"
+STOPPED_NOTE = "หยุดพิมพ์, typing stopped: the focus moved"
+FORM_CLASS = "TolvikTypingForm"
+# The form at the screen's top left, clicked into its first box; the program's window moved
+# out of its way (it never takes the focus, so it can lie anywhere).
+FORM_PLACE = ("0", "0")
+FORM_POINT = (200, 60)
+FORM_SHOT = "440x330+0+0"
+MAIN_WINDOW_AWAY = ("480", "340")
+
+
+class TypingForm:
+    """typing-form.exe started in the session, read through windows-probe."""
+
+    def __init__(self, wine, args):
+        self.wine = wine
+        self.probe = args.probe
+        self.process = wine.start([args.typing_form, *FORM_PLACE], "C.UTF-8")
+
+    def controls(self):
+        result = self.wine.run([self.probe, "controls", FORM_CLASS])
+        if result is None or result.returncode != 0:
+            return None
+        lines = result.stdout.decode("utf-8").splitlines()
+        return [tuple(line.split("\t", 1)) if "\t" in line else (line, "") for line in lines]
+
+    def boxes(self):
+        return [text for kind, text in self.controls() or [] if kind.lower() == "edit"]
+
+    def label(self, prefix):
+        """The number a label of the form gives after prefix; None when there is none."""
+        for kind, text in self.controls() or []:
+            if kind.lower() == "static" and text.startswith(prefix):
+                value = text[len(prefix):].split()[0] if text[len(prefix):].split() else ""
+                return int(value) if value.isdigit() else None
+        return None
+
+    def submitted(self):
+        return self.label("submitted ")
+
+    def elapsed_ms(self):
+        return self.label("enter to submitted ")
+
+    def close(self):
+        self.wine.run([self.probe, "close", FORM_CLASS])
+        try:
+            self.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def typing_program(wine, args, keyboard, options):
+    """A fresh form in front and tolvik-reader.exe --reader 845E:0002 with options beside it."""
+    form = TypingForm(wine, args)
+    check(wait_for(lambda: form.controls() is not None) is not None, "the typing form shows")
+    program = Program(wine, args.exe, args.probe, "C.UTF-8", ["--reader", "845E:0002", *options])
+    check(program.wait_for(lambda: program.status_bar() == READER_CONNECTED) is not None,
+          f"--reader 845E:0002 with {options} is connected: {program.status_bar()!r}")
+    wine.run([args.probe, "move", "TForm2", *MAIN_WINDOW_AWAY])
+    keyboard.click(*FORM_POINT)
+    check(wait_for(lambda: foreground(wine, args.probe) == FORM_CLASS) is not None,
+          f"the typing form is in front: {foreground(wine, args.probe)!r}")
+    return form, program
+
+
+def typing_run(wine, args, keyboard):
+    form, program = typing_program(wine, args, keyboard, ["--type", TYPE_TEMPLATE])
+    keyboard.swipe(SWIPE)
+    check(wait_for(lambda: form.submitted() == 1) is not None,
+          f"the typed Enter submits the form: {form.submitted()!r}")
+    check(form.boxes() == TYPED, f"the form's boxes hold the licence's items, and nothing of "
+                                 f"the swipe: {form.boxes()}")
+    check(program.boxes() == EXPECTED, f"and the window shows the licence: {program.boxes()}")
+    check(program.wait_for(lambda: program.status_bar() == TYPED_NOTE) is not None,
+          f"the status bar says it typed into the form: {program.status_bar()!r}")
+    check(foreground(wine, args.probe) == FORM_CLASS, "the form keeps the keyboard")
+    elapsed = form.elapsed_ms()
+    check(elapsed is not None, "the form timed the typing")
+    print(f"--type {TYPE_TEMPLATE} at the default delay: {elapsed} ms from the reader's Enter "
+          f"to the typed Enter", flush=True)
+    if args.typing_screenshot:
+        time.sleep(0.5)
+        subprocess.run(["import", "-window", "root", "-crop", FORM_SHOT, "+repage",
+                        args.typing_screenshot], env=wine.session.env, check=True)
+    # The next card is typed where the focus is, the last box, after what it holds (the
+    # other boxes' texts are the form's matter: a dialog selects a box's text as Tab enters it).
+    keyboard.swipe(OTHER_SWIPE)
+    check(wait_for(lambda: form.submitted() == 2) is not None,
+          f"the next swipe is typed too: {form.submitted()!r}")
+    boxes = form.boxes()
+    check(len(boxes) == 4 and boxes[3] == TYPED[3] + "MS. JANE SMITH",
+          f"after what the focused box held: {boxes}")
+    check(program.close() == 0, "the typing program ends when its window is closed")
+    form.close()
+
+    form, program = typing_program(wine, args, keyboard, ["--type", BUDDHIST_TEMPLATE])
+    keyboard.swipe(SWIPE)
+    check(wait_for(lambda: form.submitted() == 1) is not None, "the Buddhist Era's form is sent")
+    check(form.boxes() == BUDDHIST_TYPED,
+          f"{{BIRTH:DD/MM/BBBB}} types the Buddhist Era's year: {form.boxes()}")
+    check(program.close() == 0, "the program typing the Buddhist Era's year ends")
+    form.close()
+
+
+def typing_stopped_run(wine, args, keyboard):
+    """The focus moves to Notepad while the form is typed into, slowly."""
+    form, program = typing_program(wine, args, keyboard,
+                                   ["--type", TYPE_TEMPLATE, "--type-delay", "250"])
+    before = notepad_text(wine, args.probe)
+    check(before is not None, "Notepad is there to take the focus")
+    keyboard.swipe(SWIPE)
+    check(wait_for(lambda: len((form.boxes() or [""])[0]) >= 3) is not None,
+          f"the typing has begun: {form.boxes()}")
+    keyboard.click(*NOTEPAD_POINT)
+    check(program.wait_for(lambda: program.status_bar() == STOPPED_NOTE) is not None,
+          f"a click into Notepad stops the typing, and the status bar says so: "
+          f"{program.status_bar()!r}")
+    boxes = form.boxes()
+    check(len(boxes) == 4 and TYPED[0].startswith(boxes[0]) and 3 <= len(boxes[0]) < len(TYPED[0])
+          and boxes[1:] == ["", "", ""], f"the form keeps what was typed before: {boxes}")
+    time.sleep(1.0)
+    check(notepad_text(wine, args.probe) == before,
+          f"Notepad gets none of it: {before!r} became {notepad_text(wine, args.probe)!r}")
+    check(form.boxes() == boxes and form.submitted() == 0, "and the form no more")
+    check(program.close() == 0, "the program whose typing stopped ends")
+    form.close()
+
+
 def wrong_option_run(wine, args):
     """A wrong option: the usage box with the error first, then status 2 (the window never
     opens: its message loop would end with 0)."""
@@ -571,7 +712,9 @@ def main():
     parser.add_argument("exe")
     parser.add_argument("probe")
     parser.add_argument("prefix")
+    parser.add_argument("--typing-form")
     parser.add_argument("--screenshot")
+    parser.add_argument("--typing-screenshot")
     args = parser.parse_args()
 
     with XSession(layouts="us,th", accessibility=False, wm_state=True) as session:
@@ -590,6 +733,9 @@ def main():
             absent_reader_run(wine, args, keyboard)
             two_programs_run(wine, args, keyboard)
             busy_window_run(wine, args, keyboard)
+            if args.typing_form:
+                typing_run(wine, args, keyboard)
+                typing_stopped_run(wine, args, keyboard)
             wrong_option_run(wine, args)
             list_readers_run(wine, args)
         finally:
