@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/VisibleControls.h"
+#include "records/CsvField.h"
 
 #include <string>
 #include <string_view>
@@ -19,13 +19,9 @@ struct LicenseCsvRow {
 };
 
 // Writes decoded licences as CSV (RFC 4180) in UTF-8: a header row, then a row per licence,
-// each ended by CR LF. A field is quoted when it holds a comma, a double quote, CR or LF,
-// its double quotes doubled. A field that a spreadsheet would take for a formula (see
-// FormulaGuarded) starts with an apostrophe, inside the quotes where it is quoted. Any other
-// field is written as it is. Half of a surrogate pair, which UTF-8 cannot hold, becomes
-// U+FFFD. In the visible form (for a terminal) control characters are shown as
-// VisibleControls shows them, so that CR and LF no longer need quotes. Standard C++ only, so
-// that any front end can write the same file.
+// each ended by CR LF, their fields as CsvFieldWriter writes them (quoted where needed,
+// guarded against formulas, control characters visible in the visible form). Standard C++
+// only, so that any front end can write the same file.
 class LicenseCsvWriter {
 public:
     // The UTF-8 byte order mark, which Excel looks for to read a CSV file as UTF-8.
@@ -41,8 +37,7 @@ private:
     void AppendField(std::string& out, std::u16string_view text);
 
     bool FWithChecks;
-    ControlForm FForm;
-    std::u16string FVisible; // a field in the visible form, its storage kept
+    CsvFieldWriter FFields;
 };
 
 } // namespace tolvik
