@@ -70,8 +70,15 @@ void MakeFolders(const std::string& folder) {
         return;
     }
     MakeFolders(FolderOf(folder));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (::mkdir(folder.c_str(), 0700) != 0) {
+        if (errno == EEXIST) {
+            return;
+        }
         FailErrno(errno, "cannot make the folder " + folder);
+    }
+    // 0700 whatever the umask, which could take the user's own access too.
+    if (::chmod(folder.c_str(), 0700) != 0) {
+        FailErrno(errno, "cannot set the access of " + folder);
     }
 }
 

@@ -5,15 +5,14 @@
 #include "register/RegisterClock.h"
 #include "register/RegisterHeader.h"
 #include "register/RegisterProblem.h"
+#include "register/RegisterQuery.h"
 #include "register/RegisterTime.h"
-#include "register/SearchPattern.h"
 #include "register/SqliteError.h"
 #include "register/SqliteStatement.h"
 #include "register/SqliteTransaction.h"
 #include "register/VisitGate.h"
 
 #include <cerrno>
-#include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <utility>
@@ -107,56 +106,6 @@ std::string FilterKind(const RegisterFilter& filter) {
     return "all rows";
 }
 
-// The rows of a filter, as SQL of fixed text whose values are bound: ?1 and ?2 the first
-// second of the range and the first after it, ?3 the full-text phrase (when the index can
-// find the text), ?4 the LIKE pattern. The index narrows, the LIKE decides, so that every
-// search matches as LIKE does (ASCII letters in either case) whichever way it goes.
-class FilterQuery {
-public:
-    FilterQuery(const RegisterFilter& filter, const RegisterClock& clock) : FFilter(filter) {
-        using namespace std::chrono;
-        if (filter.from) {
-            FStart = clock.StartOfDay(*filter.from);
-        }
-        if (filter.to) {
-            FEnd = clock.StartOfDay(year_month_day(sys_days(*filter.to) + days(1)));
-        }
-        FWhere = " WHERE unixepoch(v.read_time) >= ?1 AND unixepoch(v.read_time) < ?2";
-        if (filter.HasSearch()) {
-            FIndexed = IndexCanFind(filter.search);
-            if (FIndexed) {
-                FWhere += " AND v.id IN (SELECT rowid FROM visits_search"
-                          " WHERE visits_search MATCH ?3)";
-            }
-            FWhere += " AND (v.name LIKE ?4 ESCAPE '\\' OR v.licence_no LIKE ?4 ESCAPE '\\'"
-                      " OR v.cid LIKE ?4 ESCAPE '\\')";
-        }
-    }
-
-    const std::string& Where() const { return FWhere; }
-
-    void Bind(SqliteStatement& statement) const {
-        statement.Bind(1, FStart).Bind(2, FEnd);
-        if (FFilter.HasSearch()) {
-            if (FIndexed) {
-                statement.Bind(3, MatchPhrase(FFilter.search));
-            }
-            statement.Bind(4, LikeContaining(FFilter.search));
-        }
-    }
-
-private:
-    const RegisterFilter& FFilter;
-    std::int64_t FStart = std::numeric_limits<std::int64_t>::min();
-    std::int64_t FEnd = std::numeric_limits<std::int64_t>::max();
-    bool FIndexed = false;
-    std::string FWhere;
-};
-
-constexpr std::string_view RowColumns =
-    "SELECT v.id, v.read_time, v.desk, v.system_user, v.licence_no, v.licence_class, v.name,"
-    " v.expiry, v.cid_check, v.expiry_check, v.age, v.cid, v.left_time FROM visits v";
-
 void ReadRow(const SqliteStatement& statement, RegisterRow& row) {
     row.id = statement.Int(0);
     row.readTime = statement.Text(1);
@@ -246,6 +195,14 @@ std::unique_ptr<SqliteRegisterStore> SqliteRegisterStore::Open(const RegisterOpe
             transaction.Commit();
         }
         SetPragmas(connection);
+        if (!facts.empty) {
+            // The file's own header may be older than its -wal.
+            version = int(connection.QueryInt("PRAGMA user_version"));
+            if (version > schema.Newest()) {
+                throw RegisterFailure(RegisterProblem::NewerRegister,
+                                      "a register of a newer schema version");
+            }
+        }
         if (version < schema.Newest()) {
             StepUp(connection, schema, version);
             if (!facts.empty) {
@@ -341,10 +298,8 @@ RecordResult SqliteRegisterStore::Record(const TDrivingLicenseInfo& licence,
 std::int64_t SqliteRegisterStore::ForEachRow(const RegisterFilter& filter, ReadPurpose purpose,
                                              const std::function<void(const RegisterRow&)>& each) {
     return Guarded([&] {
-        const FilterQuery query(filter, FClock);
-        SqliteStatement statement(FConnection,
-                                  std::string(RowColumns) + query.Where() +
-                                      " ORDER BY unixepoch(v.read_time) DESC, v.id DESC");
+        const RegisterQuery query(filter, FClock);
+        SqliteStatement statement(FConnection, query.RowsSql());
         query.Bind(statement);
         RegisterRow row;
         std::int64_t count = 0;
@@ -365,8 +320,8 @@ std::int64_t SqliteRegisterStore::ForEachRow(const RegisterFilter& filter, ReadP
 
 std::int64_t SqliteRegisterStore::CountRows(const RegisterFilter& filter) {
     return Guarded([&] {
-        const FilterQuery query(filter, FClock);
-        SqliteStatement statement(FConnection, "SELECT count(*) FROM visits v" + query.Where());
+        const RegisterQuery query(filter, FClock);
+        SqliteStatement statement(FConnection, query.CountSql());
         query.Bind(statement);
         return statement.Step() ? statement.Int(0) : 0;
     });
@@ -423,7 +378,7 @@ ErasureResult SqliteRegisterStore::DeleteRows(const std::vector<std::int64_t>& r
 
 ErasureResult SqliteRegisterStore::DeleteMatching(const RegisterFilter& filter) {
     return Guarded([&] {
-        const FilterQuery query(filter, FClock);
+        const RegisterQuery query(filter, FClock);
         SqliteTransaction transaction(FConnection);
         SqliteStatement statement(FConnection, "DELETE FROM visits WHERE id IN"
                                                " (SELECT v.id FROM visits v" +

@@ -28,8 +28,9 @@ SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
-    const int rc = sqlite3_bind_text64(FStatement, index, text.data(), text.size(),
-                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+    // An empty view may have no storage: SQLite would take its null pointer for NULL.
+    const int rc = sqlite3_bind_text64(FStatement, index, text.empty() ? "" : text.data(),
+                                       text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK) {
         FConnection.Fail(rc);
     }
