@@ -38,4 +38,10 @@ struct RegisterFileFacts {
 RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
                                       const NetworkFileSystemCheck& check, int newestVersion);
 
+// Narrows SQLite's -wal and -shm beside the register to its user alone, where they are
+// wider: SQLite gives them the register's mode on Linux, and on Windows they inherit their
+// folder's access, which is the user's alone only in a folder the register made. Throws
+// RegisterFailure when they cannot be narrowed.
+void NarrowCompanionFiles(const std::string& path);
+
 } // namespace tolvik::reg

@@ -157,12 +157,6 @@ RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
     if (!S_ISREG(stats.st_mode)) {
         throw RegisterFailure(RegisterProblem::NotARegister, path + " is not a file");
     }
-    if ((stats.st_mode & 077) != 0) {
-        if (::fchmod(fd, stats.st_mode & 0700) != 0) {
-            FailErrno(errno, "cannot narrow the access of " + path);
-        }
-        facts.narrowed = true;
-    }
     char header[HeaderSize];
     std::size_t got = 0;
     while (got < sizeof header) {
@@ -181,7 +175,30 @@ RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
     facts.schemaVersion =
         CheckExistingFile(std::string_view(header, got), std::uint64_t(stats.st_size),
                           WalHasContent(path), newestVersion, facts.empty);
+    // A register (or an empty file) only: another file keeps its access too.
+    if ((stats.st_mode & 077) != 0) {
+        if (::fchmod(fd, stats.st_mode & 0700) != 0) {
+            FailErrno(errno, "cannot narrow the access of " + path);
+        }
+        facts.narrowed = true;
+    }
     return facts;
+}
+
+void NarrowCompanionFiles(const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        const int fd = ::open(companion.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue; // not made (yet)
+        }
+        const Descriptor file(fd);
+        struct stat stats {};
+        if (::fstat(fd, &stats) == 0 && S_ISREG(stats.st_mode) && (stats.st_mode & 077) != 0 &&
+            ::fchmod(fd, stats.st_mode & 0700) != 0) {
+            FailErrno(errno, "cannot narrow the access of " + companion);
+        }
+    }
 }
 
 } // namespace tolvik::reg

@@ -142,10 +142,16 @@ void MakeFolders(const std::string& folder, UserAloneSecurity& security) {
     }
 }
 
-// Whether the access list grants anyone but the user any access.
+// Whether the access list grants anyone but the user (and the system itself, which has
+// every file) any access.
 bool WiderThanUser(PACL dacl, PSID user) {
     if (dacl == nullptr) {
         return true; // no list: everyone has every access
+    }
+    unsigned char systemSid[SECURITY_MAX_SID_SIZE];
+    DWORD systemSize = sizeof systemSid;
+    if (!CreateWellKnownSid(WinLocalSystemSid, nullptr, systemSid, &systemSize)) {
+        return true;
     }
     for (DWORD i = 0; i < dacl->AceCount; ++i) {
         void* ace = nullptr;
@@ -153,12 +159,37 @@ bool WiderThanUser(PACL dacl, PSID user) {
             return true;
         }
         const auto* header = static_cast<ACE_HEADER*>(ace);
-        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE &&
-            !EqualSid(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart, user)) {
+        PSID granted = &static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart;
+        if (header->AceType == ACCESS_ALLOWED_ACE_TYPE && !EqualSid(granted, user) &&
+            !EqualSid(granted, systemSid)) {
             return true;
         }
     }
     return false;
+}
+
+// Gives the file an access list for the user alone when its own is wider; whether it did.
+bool NarrowToUser(const std::string& path, UserAloneSecurity& security) {
+    std::wstring wide = Wide(path);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    const bool wider = WiderThanUser(dacl, security.User());
+    LocalFree(descriptor);
+    if (!wider) {
+        return false;
+    }
+    const DWORD error =
+        SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, security.Acl(), nullptr);
+    if (error != ERROR_SUCCESS) {
+        FailError(error, "cannot narrow the access of " + path);
+    }
+    return true;
 }
 
 bool WalHasContent(const std::string& path) {
@@ -189,13 +220,16 @@ bool IsOnNetworkFileSystem(const std::string& folder) {
            (root[0] == L'\\' && root[1] == L'\\' && root[2] != L'?' && root[2] != L'.');
 }
 
-RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
-                                      const NetworkFileSystemCheck& check, int newestVersion) {
+namespace {
+
+// Makes the file, or checks the one there is.
+RegisterFileFacts MakeOrCheck(const std::string& path, bool create,
+                              const NetworkFileSystemCheck& check, int newestVersion,
+                              UserAloneSecurity& security) {
     const std::string folder = FolderOf(path);
     if (check(ExistingFolder(folder))) {
         throw RegisterFailure(RegisterProblem::NetworkDrive, path + " is on a network drive");
     }
-    UserAloneSecurity security;
     const std::wstring widePath = Wide(path);
     RegisterFileFacts facts;
     if (create) {
@@ -212,13 +246,8 @@ RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
         }
     }
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    // WRITE_DAC to narrow the access; the owner has it, whatever the list says.
-    HANDLE opened = CreateFileW(widePath.c_str(), GENERIC_READ | READ_CONTROL | WRITE_DAC, share,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-        opened = CreateFileW(widePath.c_str(), GENERIC_READ | READ_CONTROL, share, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    }
+    HANDLE opened = CreateFileW(widePath.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         FailError(GetLastError(), "cannot open " + path);
     }
@@ -233,23 +262,6 @@ RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw RegisterFailure(RegisterProblem::NotARegister, path + " is not a file");
     }
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(file.Get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                        &dacl, nullptr, &descriptor) == ERROR_SUCCESS) {
-        const bool wider = WiderThanUser(dacl, security.User());
-        LocalFree(descriptor);
-        if (wider) {
-            const DWORD error =
-                SetSecurityInfo(file.Get(), SE_FILE_OBJECT,
-                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                nullptr, nullptr, security.Acl(), nullptr);
-            if (error != ERROR_SUCCESS) {
-                FailError(error, "cannot narrow the access of " + path);
-            }
-            facts.narrowed = true;
-        }
-    }
     char header[HeaderSize];
     DWORD got = 0;
     if (!ReadFile(file.Get(), header, sizeof header, &got, nullptr)) {
@@ -260,6 +272,30 @@ RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
     facts.schemaVersion = CheckExistingFile(std::string_view(header, got), size,
                                             WalHasContent(path), newestVersion, facts.empty);
     return facts;
+}
+
+} // namespace
+
+RegisterFileFacts PrepareRegisterFile(const std::string& path, bool create,
+                                      const NetworkFileSystemCheck& check, int newestVersion) {
+    UserAloneSecurity security;
+    RegisterFileFacts facts = MakeOrCheck(path, create, check, newestVersion, security);
+    // A register (or an empty file) only, and once our own handle is closed: Wine applies
+    // no access list to a file while the handle it was read through is open.
+    if (!facts.created) {
+        facts.narrowed = NarrowToUser(path, security);
+    }
+    return facts;
+}
+
+void NarrowCompanionFiles(const std::string& path) {
+    UserAloneSecurity security;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        if (Exists(Wide(companion))) {
+            NarrowToUser(companion, security);
+        }
+    }
 }
 
 } // namespace tolvik::reg

@@ -212,6 +212,8 @@ std::unique_ptr<SqliteRegisterStore> SqliteRegisterStore::Open(const RegisterOpe
         std::unique_ptr<SqliteRegisterStore> store(
             new SqliteRegisterStore(std::move(connection), options));
         found.settings = ReadSettings(store->FConnection);
+        // The -wal and -shm exist once the register has been read in WAL mode.
+        NarrowCompanionFiles(options.path);
         found.settingsDiffer = (options.keepDays && *options.keepDays != found.settings.keepDays) ||
                                (options.fullId && *options.fullId != found.settings.fullId);
         if (report != nullptr) {

@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sqlite3.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <aclapi.h>
+#include <sddl.h>
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -29,11 +33,13 @@ std::optional<RegisterProblem> OpenProblem(const RegisterOpenOptions& options) {
     }
 }
 
-// Every file in the folder with its bytes.
+// Every file in the folder with its bytes and its access.
 std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = test::ReadBytes(entry.path().string());
+        files[entry.path().filename().string()] =
+            test::ReadBytes(entry.path().string()) + " mode " +
+            std::to_string(int(fs::symlink_status(entry.path()).permissions()));
     }
     return files;
 }
@@ -115,6 +121,9 @@ TEST_F(RegisterFile, FilesThatAreNoRegisterAreRefusedAndLeftAsTheyWere) {
         const test::TempFolder folder;
         const std::string path = folder.File("register.sqlite");
         c.make(path);
+        // Readable by others: a file that is no register keeps that too.
+        fs::permissions(path, fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::add);
         const auto before = FolderBytes(folder.Path());
         EXPECT_EQ(OpenProblem(test::Options(path, FClock)), c.problem) << c.name;
         EXPECT_EQ(FolderBytes(folder.Path()), before) << c.name;
@@ -151,7 +160,62 @@ TEST_F(RegisterFile, RefusedOnANetworkFileSystem) {
     EXPECT_TRUE(fs::is_empty(FFolder.Path()));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// The SIDs its access list grants access to, as texts ("S-1-5-..."), but the system's own
+// (S-1-5-18), which has every file.
+std::vector<std::string> Granted(const std::string& path) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    std::vector<std::string> sids;
+    const std::wstring wide(path.begin(), path.end());
+    EXPECT_EQ(GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &dacl, nullptr, &descriptor),
+              DWORD(ERROR_SUCCESS))
+        << path;
+    for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        GetAce(dacl, i, &ace);
+        if (static_cast<ACE_HEADER*>(ace)->AceType == ACCESS_ALLOWED_ACE_TYPE) {
+            char* text = nullptr;
+            ConvertSidToStringSidA(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart, &text);
+            if (std::string(text) != "S-1-5-18") {
+                sids.push_back(text);
+            }
+            LocalFree(text);
+        }
+    }
+    LocalFree(descriptor);
+    return sids;
+}
+
+std::string UserSid() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    CloseHandle(token);
+    char* text = nullptr;
+    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text);
+    std::string sid = text;
+    LocalFree(text);
+    return sid;
+}
+
+TEST_F(RegisterFile, MadeInAFolderWhoseAccessListIsTheUsersAlone) {
+    const std::string path = FFolder.File("Tolvik\\register.sqlite");
+    auto store = SqliteRegisterStore::Open(test::Options(path, FClock));
+    VisitGate gate;
+    store->Record(test::Licence(), test::Checks(), gate);
+    const std::vector<std::string> user{UserSid()};
+    for (const std::string& made : {FFolder.File("Tolvik"), path, path + "-wal", path + "-shm"}) {
+        EXPECT_EQ(Granted(made), user) << made;
+    }
+}
+
+#else
 
 TEST(NetworkFileSystem, StatfsTypes) {
     const struct {
