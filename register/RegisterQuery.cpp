@@ -40,10 +40,15 @@ RegisterQuery::RegisterQuery(const RegisterFilter& filter, const RegisterClock& 
 }
 
 std::string RegisterQuery::RowsSql() const {
+    // A text too short for the full-text index looks at every row: faster in the table's own
+    // order, the few it finds sorted after (the unary + keeps the index of the times out),
+    // than row by row in the order of that index.
+    const bool scan = FFilter.HasSearch() && !FIndexed && !FFilter.HasDates();
     return "SELECT v.id, v.read_time, v.desk, v.system_user, v.licence_no, v.licence_class,"
            " v.name, v.expiry, v.cid_check, v.expiry_check, v.age, v.cid, v.left_time"
            " FROM visits v" +
-           FWhere + " ORDER BY unixepoch(v.read_time) DESC, v.id DESC";
+           FWhere + (scan ? " ORDER BY +unixepoch(v.read_time) DESC, v.id DESC"
+                          : " ORDER BY unixepoch(v.read_time) DESC, v.id DESC");
 }
 
 std::string RegisterQuery::CountSql() const {

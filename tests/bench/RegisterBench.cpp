@@ -148,6 +148,11 @@ void SearchTwoCharacters(benchmark::State& state) {
     Search(state, "Zq", 0);
 }
 
+// The worst case: one character every name holds, every row found and sorted.
+void SearchOneCharacterEveryRow(benchmark::State& state) {
+    Search(state, "น", Rows);
+}
+
 void RecordOneRow(benchmark::State& state) {
     SqliteRegisterStore& store = Register().Store();
     TDrivingLicenseInfo licence;
@@ -185,7 +190,11 @@ void ExportEveryRow(benchmark::State& state) {
 BENCHMARK(SearchLicenceNumber)->Unit(benchmark::kMillisecond)->ComputeStatistics("floor", Floor);
 BENCHMARK(SearchSurname)->Unit(benchmark::kMillisecond)->ComputeStatistics("floor", Floor);
 BENCHMARK(SearchTwoCharacters)->Unit(benchmark::kMillisecond)->ComputeStatistics("floor", Floor);
-BENCHMARK(RecordOneRow)->Unit(benchmark::kMillisecond)->ComputeStatistics("floor", Floor);
+BENCHMARK(SearchOneCharacterEveryRow)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("floor", Floor);
 BENCHMARK(ExportEveryRow)->Unit(benchmark::kMillisecond)->ComputeStatistics("floor", Floor);
+// Last: it adds rows.
+BENCHMARK(RecordOneRow)->Unit(benchmark::kMillisecond)->ComputeStatistics("floor", Floor);
 
 BENCHMARK_MAIN();

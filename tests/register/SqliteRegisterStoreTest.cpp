@@ -239,7 +239,15 @@ TEST_F(RegisterStore, ASearchGoesThroughTheFullTextIndex) {
         EXPECT_NE(steps.find("SEARCH v USING INTEGER PRIMARY KEY"), std::string::npos) << steps;
         EXPECT_EQ(steps.find("SCAN v\n"), std::string::npos) << steps;
     }
+    // A text too short for the index: every row looked at in the table's order, not through
+    // the index of the times.
+    filter.search = "สม";
+    filter.from.reset();
+    const std::string scan = Plan(look, RegisterQuery(filter, FClock));
+    EXPECT_NE(scan.find("SCAN v\n"), std::string::npos) << scan;
+    EXPECT_EQ(scan.find("visits_by_time"), std::string::npos) << scan;
     // A date range alone goes through the index of the times.
+    filter.from = std::chrono::year(2026) / 1 / 1;
     filter.search.clear();
     EXPECT_NE(Plan(look, RegisterQuery(filter, FClock)).find("SEARCH v USING INDEX visits_by_time"),
               std::string::npos);
