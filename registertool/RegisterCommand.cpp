@@ -188,8 +188,7 @@ int Run(const RegisterCommandLine& line, const CommandStreams& streams,
     } catch (const RegisterFailure& failure) {
         std::string message = std::string(Program) + file + ": ";
         if (failure.Problem() == RegisterProblem::NoFile) {
-            message += "no register there (tolvik-register never makes one; tolvik-reader "
-                       "--register does)";
+            message += "no register there (tolvik-register never makes one)";
         } else {
             message += std::string(ProblemText(failure.Problem())) + " (" + failure.what() + ")";
         }
