@@ -30,7 +30,7 @@ std::string ComputerName() {
 
 std::string DefaultRegisterPath() {
     const char* data = std::getenv("XDG_DATA_HOME");
-    // The base directory specification: a relative path is to be ignored.
+    // As XDG has it: a relative XDG_DATA_HOME is ignored.
     if (data != nullptr && data[0] == '/') {
         return std::string(data) + "/tolvik/register.sqlite";
     }
