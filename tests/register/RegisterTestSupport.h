@@ -4,6 +4,7 @@
 #include "cardreader/LicenseChecks.h"
 #include "register/RegisterClock.h"
 #include "register/SqliteRegisterStore.h"
+#include "tests/register/TestLicence.h"
 
 #include <atomic>
 #include <chrono>
@@ -75,23 +76,6 @@ inline std::string ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-// A licence as the reader decodes it.
-inline TDrivingLicenseInfo Licence(std::u16string name = u"นาย สมชาย ใจดี",
-                                   std::u16string cid = u"1234567890121",
-                                   std::u16string number = u"12345678") {
-    TDrivingLicenseInfo info;
-    info.CID = std::move(cid);
-    info.SEX = u"ชาย";
-    info.BIRTHDATE = TDate{1987, 6, 1};
-    info.OWNERNAME = std::move(name);
-    info.DRIVING_TYPE = u"รถยนต์ส่วนบุคคล";
-    info.DRIVING_NO = std::move(number);
-    info.EXPIRE_DATE = u"2812";
-    info.ISSUE_BY = u"กรุงเทพมหานคร";
-    info.COUNTRY = u"ไทย";
-    return info;
 }
 
 inline TLicenseChecks Checks() {

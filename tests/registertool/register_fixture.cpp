@@ -8,6 +8,7 @@
 #include "register/RegisterProblem.h"
 #include "register/SqliteRegisterStore.h"
 #include "register/VisitGate.h"
+#include "tests/register/TestLicence.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@ namespace {
 
 using namespace tolvik;
 using namespace tolvik::reg;
+using tolvik::reg::test::Licence;
 
 class PinnedClock final : public RegisterClock {
 public:
@@ -29,20 +31,6 @@ public:
                7 * 3600;
     }
 };
-
-TDrivingLicenseInfo Licence(std::u16string name, std::u16string cid, std::u16string number) {
-    TDrivingLicenseInfo info;
-    info.CID = std::move(cid);
-    info.SEX = u"ชาย";
-    info.BIRTHDATE = TDate{1987, 6, 1};
-    info.OWNERNAME = std::move(name);
-    info.DRIVING_TYPE = u"รถยนต์ส่วนบุคคล";
-    info.DRIVING_NO = std::move(number);
-    info.EXPIRE_DATE = u"2812";
-    info.ISSUE_BY = u"กรุงเทพมหานคร";
-    info.COUNTRY = u"ไทย";
-    return info;
-}
 
 TLicenseChecks Checks(TCidCheck cid, TExpiryCheck expiry, std::optional<int> age) {
     TLicenseChecks checks;
