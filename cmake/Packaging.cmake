@@ -3,7 +3,7 @@
 #   cmake --build build-deb --target package
 # Included last from the top-level CMakeLists.txt, once the programs' targets exist.
 #
-# Layout (prefix /usr in the package): both executables in the private folder
+# Layout (prefix /usr in the package): the executables in the private folder
 # lib/tolvik-reader/ with commands in bin/ that link there, the font Font Awesome linked from
 # Debian's fonts-font-awesome into that folder (the desktop program looks beside itself),
 # AppStream metainfo, manual pages and the copyright and changelog files Debian expects.
@@ -35,7 +35,7 @@ function(tolvik_gzip source output)
                        VERBATIM)
     set(_tolvik_gzipped ${_tolvik_gzipped} ${output} PARENT_SCOPE)
 endfunction()
-foreach(page tolvik-reader.1 tolvik-decode.1)
+foreach(page tolvik-reader.1 tolvik-decode.1 tolvik-register.1)
     tolvik_gzip(${PROJECT_SOURCE_DIR}/packaging/man/${page} ${PROJECT_BINARY_DIR}/packaging/${page}.gz)
     install(FILES ${PROJECT_BINARY_DIR}/packaging/${page}.gz DESTINATION share/man/man1)
 endforeach()
@@ -61,7 +61,8 @@ talks to no network.
 
 The package also holds tolvik-decode, a command-line decoder that turns the
 same swipe text from files, scripts and logs into JSON Lines or the reader's
-summary.")
+summary, and tolvik-register, which exports, lists and deletes the rows of a
+desk register.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE _tolvik_arch
@@ -74,7 +75,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-font-awesome, fonts-thai-tlwg, xkb-data")
+# SQLite from 3.34 on: the register's search needs its trigram tokenizer.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-font-awesome, fonts-thai-tlwg, xkb-data, libsqlite3-0 (>= 3.34)")
 # Packages are made from a Release build only; the check runs when CPack does.
 set(CPACK_TOLVIK_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackagingCheck.cmake)

@@ -3,8 +3,10 @@
 #   cardreader/  the card-decoding library, standard C++;
 #   desk/        the toolkit-free desk layer, standard C++ (when present);
 #   records/     the licence's JSON and CSV, standard C++ on header-only RapidJSON;
+#   register/    the desk register on SQLite, compiled in from its pinned source;
 #   regional/    the user's date separator (the Win32 API);
 #   tools/       the command-line decoder tolvik-decode.exe (without --typed-with: no key map);
+#   registertool/ the register's command tolvik-register.exe;
 #   windows/     the Win32 program tolvik-reader.exe (when present);
 # and their tests, run under Wine, and the zip and installer of the programs
 # (cmake/WindowsPackaging.cmake). No Qt, no key map, no Debian package.
@@ -49,8 +51,12 @@ file(WRITE ${TOLVIK_RAPIDJSON_ROOT}/RapidJSONConfig.cmake
      "set(RAPIDJSON_INCLUDE_DIRS ${TOLVIK_RAPIDJSON_ROOT}/include)\n")
 set(RapidJSON_DIR ${TOLVIK_RAPIDJSON_ROOT})
 add_subdirectory(records)
+# SQLite is C: compiled in for the register (register/CMakeLists.txt).
+enable_language(C)
+add_subdirectory(register)
 add_subdirectory(regional)
 add_subdirectory(tools)
+add_subdirectory(registertool)
 if(EXISTS ${PROJECT_SOURCE_DIR}/windows/CMakeLists.txt)
     add_subdirectory(windows)
 endif()

@@ -1,7 +1,8 @@
 # What a Windows desk installs, made by the Windows build from the desktop program:
 #   build-windows/tolvik-reader-<version>-win64.zip        portable: unzip anywhere and run
 #   build-windows/tolvik-reader-<version>-win64-setup.exe  installer (NSIS, 64-bit)
-# Both hold tolvik-reader.exe and the command-line decoder tolvik-decode.exe (stripped), the
+# Both hold tolvik-reader.exe, the command-line decoder tolvik-decode.exe and the register's
+# command tolvik-register.exe (stripped), the
 # font the window loads from beside itself (fontawesome-webfont.ttf, from Debian's
 # fonts-font-awesome), the window's keyboard hook (tolvik-reader-hook.dll, stripped), the GPL
 # (COPYING) and the font's licence (from that package's copyright file), under names of their
@@ -36,7 +37,7 @@ function(tolvik_windows_dist target)
     set(font_licence ${dist}/tolvik-reader-FONT-LICENSE.txt)
     set(hook ${dist}/tolvik-reader-hook.dll)
     set(files ${dist}/tolvik-reader.exe ${hook} ${dist}/tolvik-decode.exe
-              ${dist}/${TOLVIK_FONT_FILE} ${licence} ${font_licence})
+              ${dist}/tolvik-register.exe ${dist}/${TOLVIK_FONT_FILE} ${licence} ${font_licence})
 
     add_custom_command(
         OUTPUT ${files}
@@ -45,11 +46,12 @@ function(tolvik_windows_dist target)
         COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-reader.exe $<TARGET_FILE:${arg_PROGRAM}>
         COMMAND ${CMAKE_STRIP} -o ${hook} $<TARGET_FILE:${arg_HOOK}>
         COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-decode.exe $<TARGET_FILE:tolvik-decode>
+        COMMAND ${CMAKE_STRIP} -o ${dist}/tolvik-register.exe $<TARGET_FILE:tolvik-register>
         COMMAND ${CMAKE_COMMAND} -E copy ${TOLVIK_FONT_PATH} ${dist}
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/COPYING ${licence}
         COMMAND ${Python3_EXECUTABLE} ${licence_script} ${font_copyright} "fonts/*"
                 ${font_licence}
-        DEPENDS ${arg_PROGRAM} ${arg_HOOK} tolvik-decode ${TOLVIK_FONT_PATH}
+        DEPENDS ${arg_PROGRAM} ${arg_HOOK} tolvik-decode tolvik-register ${TOLVIK_FONT_PATH}
                 ${PROJECT_SOURCE_DIR}/COPYING
                 ${font_copyright} ${licence_script}
         COMMENT "Gathering ${arg_NAME}"

@@ -1,39 +1,9 @@
 #include "records/LicenseCsvWriter.h"
 
-#include "cardreader/TextEncoding.h"
-#include "records/SpreadsheetCell.h"
-
 namespace tolvik {
 
-namespace {
-
-bool NeedsQuotes(std::u16string_view text) {
-    for (const char16_t c : text) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Appends text in UTF-8, each double quote doubled when quoted.
-void AppendCsvUtf8(std::string& out, std::u16string_view text, bool quoted) {
-    if (!quoted) {
-        AppendUtf8(out, text);
-        return;
-    }
-    for (std::size_t quote; (quote = text.find(u'"')) != std::u16string_view::npos;) {
-        AppendUtf8(out, text.substr(0, quote));
-        out += "\"\"";
-        text.remove_prefix(quote + 1);
-    }
-    AppendUtf8(out, text);
-}
-
-} // namespace
-
 LicenseCsvWriter::LicenseCsvWriter(bool withChecks, ControlForm form)
-    : FWithChecks(withChecks), FForm(form) {}
+    : FWithChecks(withChecks), FFields(form) {}
 
 void LicenseCsvWriter::AppendHeader(std::string& out) const {
     out += "driving_no,driving_type,cid,ownername,sex,birthdate,expire_date,issue_by,country";
@@ -58,25 +28,7 @@ void LicenseCsvWriter::AppendRow(std::string& out, const LicenseCsvRow& row) {
 }
 
 void LicenseCsvWriter::AppendField(std::string& out, std::u16string_view text) {
-    // Guarded on the text as decoded, so that a terminal and a file mark the same cells.
-    if (FormulaGuarded(text)) {
-        FGuarded.clear();
-        AppendFormulaGuarded(FGuarded, text);
-        text = FGuarded;
-    }
-    if (FForm == ControlForm::Visible && HasControlCharacters(text)) {
-        FVisible.clear();
-        AppendVisibleControls(FVisible, text);
-        text = FVisible;
-    }
-    const bool quoted = NeedsQuotes(text);
-    if (quoted) {
-        out += '"';
-    }
-    AppendCsvUtf8(out, text, quoted);
-    if (quoted) {
-        out += '"';
-    }
+    FFields.Append(out, text);
 }
 
 } // namespace tolvik

@@ -73,11 +73,14 @@ tolvik_build() {
 }
 
 # tolvik_build_windows [cmake options...]: configures (once) and cross-builds the Windows
-# program, its tests, zip and installer into build-windows/ (Release).
+# program, its tests, zip and installer into build-windows/ (Release), with SQLite compiled in
+# from its pinned source (scripts/sqlite-source.sh: fetched once, then cached).
 tolvik_build_windows() {
+    local sqlite
+    sqlite=$("$tolvik_root/scripts/sqlite-source.sh")
     tolvik_build "$tolvik_root/build-windows" \
         -DCMAKE_TOOLCHAIN_FILE="$tolvik_root/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release "$@"
+        -DCMAKE_BUILD_TYPE=Release -DTOLVIK_SQLITE_SOURCE_DIR="$sqlite" "$@"
 }
 
 # tolvik_stage NAME COMMAND...: runs one stage and says how long it took.

@@ -24,8 +24,8 @@ started=$SECONDS
 
 # What mostly waits on downloads goes on beside the package installation and the builds,
 # made once and then cached: the clean-root test's Debian 12 minbase (made by mmdebstrap,
-# installed first) and the qemu guest's kernel. Their tests wait for them, and make them
-# themselves should these have failed.
+# installed first), the qemu guest's kernel and the Windows build's SQLite source. Their tests
+# and builds wait for them, and make them themselves should these have failed.
 mkdir -p "$tolvik_root/build"
 # What runs beside the stages ends with the command, whatever ends it.
 background=()
@@ -42,6 +42,9 @@ if "$tolvik_root/tests/package/debian-root.sh" --check >/dev/null 2>&1; then
     background+=($!)
 fi
 "$tolvik_root/tests/readerdevice/guest/guest-kernel.sh" >"$tolvik_root/build/guest-kernel.log" 2>&1 &
+background+=($!)
+# The Windows build's SQLite source (its cross-build waits for it, or fetches it itself).
+"$tolvik_root/scripts/sqlite-source.sh" >"$tolvik_root/build/sqlite-source.log" 2>&1 &
 background+=($!)
 
 # What the Linux builds need; what only the tests run, and the Windows program's packages,
@@ -118,7 +121,7 @@ sanitize_tests() {
     # under the sanitizers than the cases themselves.
     local program
     for program in cardreader/cardreader_tests desk/desk_tests records/records_tests \
-        readerdevice/readerdevice_tests \
+        register/register_tests registertool/registertool_tests readerdevice/readerdevice_tests \
         keymap/keymap_tests regional/regional_tests tools/tools_tests; do
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
             UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -2,13 +2,15 @@
 ; windows-dist, cmake/WindowsPackaging.cmake), which passes:
 ;   VERSION        the program's version, four numbers (1.0.0.0)
 ;   DIST_DIR       folder holding what is installed: tolvik-reader.exe, its keyboard hook,
-;                  tolvik-decode.exe, the font and the licence texts, as in the portable zip
+;                  tolvik-decode.exe, tolvik-register.exe, the font and the licence texts, as
+;                  in the portable zip
 ;   OUTFILE        the installer to write
 ;   RUNNING_MUTEX  the name of the mutex tolvik-reader.exe holds while it runs (without Global\)
 ; Installs for all users into one folder under Program Files (64-bit), with a Start-menu
 ; shortcut, an entry in Add or Remove Programs and an uninstaller. The folder can be added
-; to the system PATH, for scripts that call tolvik-decode (a component, off by default;
-; /ADDTOPATH chooses it on the command line). /S installs and uninstalls silently.
+; to the system PATH, for scripts that call tolvik-decode and tolvik-register (a component,
+; off by default; /ADDTOPATH chooses it on the command line). /S installs and uninstalls
+; silently.
 ;
 ; Exit statuses of both (the README lists them): 0 done; 1 cancelled by the user; 2 the
 ; program was running, nothing was changed; 3 a file (or the PATH) could not be written or
@@ -33,6 +35,7 @@ SetCompressor /SOLID lzma
 !define PROGRAM "tolvik-reader.exe"
 !define HOOK "tolvik-reader-hook.dll"
 !define DECODER "tolvik-decode.exe"
+!define REGISTER "tolvik-register.exe"
 !define FONT "fontawesome-webfont.ttf"
 !define LICENCE "tolvik-reader-COPYING.txt"
 !define FONT_LICENCE "tolvik-reader-FONT-LICENSE.txt"
@@ -124,6 +127,7 @@ FunctionEnd
     ${IfNot} ${Errors}
         !insertmacro RemoveTheHook "${DIR}"
         Delete "${DIR}\${DECODER}"
+        Delete "${DIR}\${REGISTER}"
         Delete "${DIR}\${FONT}"
         Delete "${DIR}\${LICENCE}"
         Delete "${DIR}\${FONT_LICENCE}"
@@ -192,6 +196,7 @@ Section "Install"
     File "${DIST_DIR}/${PROGRAM}"
     File "${DIST_DIR}/${HOOK}"
     File "${DIST_DIR}/${DECODER}"
+    File "${DIST_DIR}/${REGISTER}"
     File "${DIST_DIR}/${FONT}"
     File "${DIST_DIR}/${LICENCE}"
     File "${DIST_DIR}/${FONT_LICENCE}"
@@ -221,7 +226,7 @@ SectionEnd
 ; The folder at the end of the system PATH, once. Only a folder the installer added is noted
 ; (AddedToPath), so that the uninstaller takes out what was written and no entry of the
 ; user's.
-Section /o "Add the folder to PATH (for tolvik-decode in scripts)" SectionPath
+Section /o "Add the folder to PATH (for tolvik-decode and tolvik-register in scripts)" SectionPath
     ClearErrors
     ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
     ${WordReplace} ";$0;" ";$INSTDIR;" ";" "+" $1

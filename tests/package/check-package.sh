@@ -48,11 +48,14 @@ layout)
     done <<'TABLE'
 -rwxr-xr-x usr/lib/tolvik-reader/tolvik-reader
 -rwxr-xr-x usr/lib/tolvik-reader/tolvik-decode
+-rwxr-xr-x usr/lib/tolvik-reader/tolvik-register
 lrwxrwxrwx usr/bin/tolvik-reader ../lib/tolvik-reader/tolvik-reader
 lrwxrwxrwx usr/bin/tolvik-decode ../lib/tolvik-reader/tolvik-decode
+lrwxrwxrwx usr/bin/tolvik-register ../lib/tolvik-reader/tolvik-register
 lrwxrwxrwx usr/lib/tolvik-reader/fontawesome-webfont.ttf ../../share/fonts/truetype/font-awesome/fontawesome-webfont.ttf
 -rw-r--r-- usr/share/man/man1/tolvik-reader.1.gz
 -rw-r--r-- usr/share/man/man1/tolvik-decode.1.gz
+-rw-r--r-- usr/share/man/man1/tolvik-register.1.gz
 -rw-r--r-- usr/share/doc/tolvik-reader/copyright
 -rw-r--r-- usr/share/doc/tolvik-reader/changelog.gz
 TABLE
@@ -85,7 +88,7 @@ TABLE
             fi
         done
     done
-    for program in tolvik-reader tolvik-decode; do
+    for program in tolvik-reader tolvik-decode tolvik-register; do
         if file -L "$work/root/usr/lib/tolvik-reader/$program" | grep -q 'not stripped'; then
             echo "error: $program is not stripped" >&2
             failed=1
@@ -94,7 +97,7 @@ TABLE
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     # The fonts by name, the libraries as dpkg-shlibdeps found them.
-    for package in fonts-font-awesome fonts-thai-tlwg libqt6core6 libqt6widgets6 libc6; do
+    for package in fonts-font-awesome fonts-thai-tlwg libqt6core6 libqt6widgets6 libc6 libsqlite3-0; do
         if ! grep -q -E "(^|, )$package( |,|$)" <<<"$depends"; then
             echo "error: Depends lacks $package" >&2
             failed=1

@@ -47,6 +47,15 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 
+step "tolvik-register on a register that is not there"
+status=0
+tolvik-register --file "$here/no-register.sqlite" list 2>"$here/register.err" || status=$?
+cat "$here/register.err"
+if [ "$status" -ne 2 ] || [ -e "$here/no-register.sqlite" ]; then
+    echo "error: tolvik-register exited with $status on a missing register, or made it" >&2
+    exit 1
+fi
+
 step "the font beside the desktop program"
 font=/usr/lib/tolvik-reader/fontawesome-webfont.ttf
 if [ ! -L "$font" ] || [ ! -f "$font" ]; then

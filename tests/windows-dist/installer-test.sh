@@ -6,8 +6,9 @@
 # runs, the installer and the uninstaller change nothing and end with status 2. Installed
 # again elsewhere, the program leaves the first folder, and its entry and shortcut follow it;
 # a file of the user's in the folder is neither overwritten nor removed. The folder is on the
-# system PATH only with /ADDTOPATH (tolvik-decode then runs by its name), leaves it when the
-# installation moves or goes, and an entry the installer did not write stays.
+# system PATH only with /ADDTOPATH (tolvik-decode and tolvik-register then run by their
+# names), leaves it when the installation moves or goes, and an entry the installer did not
+# write stays.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,10 +34,11 @@ fail() {
 
 product="Tolvik Thai Driving License Reader"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader'
-installed=(tolvik-reader.exe tolvik-reader-hook.dll tolvik-decode.exe fontawesome-webfont.ttf
-    tolvik-reader-COPYING.txt tolvik-reader-FONT-LICENSE.txt)
+installed=(tolvik-reader.exe tolvik-reader-hook.dll tolvik-decode.exe tolvik-register.exe
+    fontawesome-webfont.ttf tolvik-reader-COPYING.txt tolvik-reader-FONT-LICENSE.txt)
 
-# The zip: the programs, the window's keyboard hook, the font and both licences, nothing else.
+# The zip: the programs (the window, the decoder, the register's command), the window's
+# keyboard hook, the font and both licences, nothing else.
 want=$(printf '%s\n' "${installed[@]}" | sort)
 got=$(unzip -Z1 "$zip" | sort)
 [ "$got" = "$want" ] || fail "the zip holds ${got//$'\n'/ }, not ${want//$'\n'/ }"
@@ -97,7 +99,7 @@ wine_run "$setup" /S || fail "the installer ended with status $?"
 for file in "${installed[@]}" uninstall.exe; do
     [ -f "$folder/$file" ] || fail "no $file in $folder"
 done
-for program in tolvik-reader.exe tolvik-reader-hook.dll tolvik-decode.exe; do
+for program in tolvik-reader.exe tolvik-reader-hook.dll tolvik-decode.exe tolvik-register.exe; do
     unzip -p "$zip" "$program" | cmp -s - "$folder/$program" ||
         fail "the installed $program differs from the zip's"
 done
@@ -172,6 +174,8 @@ unzip -p "$zip" tolvik-reader.exe | cmp -s - "$folder/tolvik-reader.exe" ||
 [ "$(system_path)" = "$user_path;$windows_folder" ] || fail "/ADDTOPATH left PATH $(system_path)"
 [ "$(wine_run cmd /c tolvik-decode --version | tr -d '\r')" = "tolvik-decode $version" ] ||
     fail "tolvik-decode is not found by its name on PATH"
+[ "$(wine_run cmd /c tolvik-register --version | tr -d '\r')" = "tolvik-register $version" ] ||
+    fail "tolvik-register is not found by its name on PATH"
 
 echo "Installed into another folder: the first goes, the entry and the shortcut follow"
 wine_run "$setup" /S "/D=$windows_other" || fail "the installer ended with status $? into $windows_other"
