@@ -39,6 +39,15 @@ if [ "$mode" = desktop ]; then
     results=$work/desktop-results
     rm -rf "$results"
     mkdir -p "$results"
+    # The folders right under /tmp that hold what the guest runs or writes.
+    tmp_tops=$(for path in "$work" "$decoder" "$guest_tests" "$swipes" "$reader" "$form"; do
+        path=$(realpath -m "$path")
+        case $path in /tmp/?*)
+            path=${path#/tmp/}
+            echo "${path%%/*}"
+            ;;
+        esac
+    done | sort -u)
     root=$work/initramfs-desktop
     rm -rf "$root"
     mkdir -p "$root"/{bin,dev,proc,sys,host,lib/tolvik}
@@ -62,8 +71,14 @@ fscache 9pnet 9pnet_virtio 9p evdev uinput"
         echo 'mount -t proc proc /host/proc'
         echo 'mount -t sysfs sysfs /host/sys'
         echo 'mount -t devtmpfs devtmpfs /host/dev'
-        # The guest's own: what is written there stays in the guest.
+        # The guest's own: what is written there stays in the guest. A tree of the host's
+        # under /tmp (a clone there, as CI may make it) is shown through it again.
+        echo 'mkdir -p /hosttmp && mount -o bind /host/tmp /hosttmp'
         echo 'for folder in /host/tmp /host/run; do mount -t tmpfs tmpfs $folder; done'
+        for top in $tmp_tops; do
+            printf 'mkdir -p /host/tmp/%q && mount -o bind /hosttmp/%q /host/tmp/%q\n' \
+                "$top" "$top" "$top"
+        done
         echo 'mkdir -p /host/dev/shm && mount -t tmpfs tmpfs /host/dev/shm'
         echo 'mkdir -p -m 700 /host/tmp/runtime'
         printf 'mount -t 9p -o trans=virtio,version=9p2000.L,msize=524288 results /host%q\n' \
