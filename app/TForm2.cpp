@@ -43,9 +43,7 @@ desk::TSize TextSize(const QLabel& label) {
     return {hint.width(), hint.height()};
 }
 
-// The boxes whose items are checked, and the room between a check and its box's edge.
-constexpr desk::TBox CheckedBoxes[] = {desk::TBox::CID, desk::TBox::BIRTHDATE,
-                                       desk::TBox::EXPIRE_DATE};
+// The room between a check and its box's edge.
 constexpr int CheckLabelInset = 6;
 
 } // namespace
@@ -216,7 +214,7 @@ void TForm2::AutoSizeLabels() {
 }
 
 void TForm2::CreateCheckLabels() {
-    for (const desk::TBox box : CheckedBoxes) {
+    for (const desk::TBox box : desk::form::CheckedBoxes) {
         QLineEdit* edit = Box(box);
         // Inside the box, at its right end, beside the value it judges.
         auto* check = new QLabel(edit);
@@ -232,7 +230,7 @@ void TForm2::CreateCheckLabels() {
 }
 
 void TForm2::PlaceCheckLabels() {
-    for (const desk::TBox box : CheckedBoxes) {
+    for (const desk::TBox box : desk::form::CheckedBoxes) {
         QLineEdit* edit = Box(box);
         QLabel* check = CheckLabel(box);
         const int width = check->sizeHint().width();
@@ -519,7 +517,7 @@ void TForm2::ShowChecks(const std::vector<desk::TCheckView>& checks) {
 }
 
 void TForm2::ClearChecks() {
-    for (const desk::TBox box : CheckedBoxes) {
+    for (const desk::TBox box : desk::form::CheckedBoxes) {
         QLabel* label = CheckLabel(box);
         label->hide();
         label->clear();

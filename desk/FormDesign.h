@@ -65,6 +65,12 @@ inline constexpr std::array<TBoxDesign, BoxCount> Boxes = {
 // The room between a label's top and its box's.
 inline constexpr int LabelToBox = 30;
 
+// The boxes whose items are checked: each shows its verdict inside it, at its right end.
+inline constexpr std::array<TBox, 3> CheckedBoxes = {TBox::CID, TBox::BIRTHDATE, TBox::EXPIRE_DATE};
+constexpr bool HasCheck(TBox box) {
+    return std::find(CheckedBoxes.begin(), CheckedBoxes.end(), box) != CheckedBoxes.end();
+}
+
 inline constexpr TControlDesign Button1{
     "Button1", u"E&xit", {618, 572, 618 + 100, 572 + 30}, AnchorRight | AnchorBottom};
 inline constexpr TControlDesign Button3{

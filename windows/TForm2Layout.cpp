@@ -27,11 +27,6 @@ constexpr RECT Design(const desk::TRect& rect) {
     return {rect.Left, rect.Top, rect.Right, rect.Bottom};
 }
 
-// The boxes whose checks are shown inside them.
-bool HasCheck(TBox box) {
-    return box == TBox::CID || box == TBox::BIRTHDATE || box == TBox::EXPIRE_DATE;
-}
-
 // The text's size in a font, in pixels.
 SIZE TextSize(HFONT font, const std::u16string& text) {
     RECT rect{0, 0, 0, 0};
@@ -86,7 +81,7 @@ void TForm2::CreateControls() {
         FLabels[i] = AddControl(L"STATIC", row.Label, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0);
         FBoxes[i] = AddControl(L"EDIT", row.Edit, WS_TABSTOP | ES_AUTOHSCROLL, id++);
         TBoxFrame::Attach(FBoxes[i]);
-        if (HasCheck(row.Box)) {
+        if (form::HasCheck(row.Box)) {
             FChecks[i] = std::make_unique<TCheckLabel>(FBoxes[i], BoxTextMargin);
         }
     }

@@ -1,8 +1,10 @@
-// The main window's labels grown to their texts, as both windows size them.
+// The main window's labels grown to their texts, as both windows size them, and the boxes
+// that carry a check.
 
 #include "desk/FormDesign.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace tolvik;
 using desk::TRect;
@@ -30,6 +32,24 @@ TEST(FittedLabels, TitleStopsAtTheIndicatorWhichGrowsLeft) {
     EXPECT_EQ(form::FittedTitle({900, 29}), (TRect{0, 0, 736, 29}));
     EXPECT_EQ(form::FittedTitle({900, 40}), (TRect{0, 0, 736, 30}));
     EXPECT_EQ(form::FittedIndicator({150, 25}), (TRect{704 - 150, 30, 704, 30 + 25}));
+}
+
+// The checked boxes: the identification number and the two dates, no other.
+TEST(CheckedBoxes, TheNumberAndTheTwoDates) {
+    using desk::TBox;
+    const struct {
+        TBox Box;
+        bool Checked;
+    } cases[] = {
+        {TBox::DRIVING_NO, false}, {TBox::DRIVING_TYPE, false}, {TBox::CID, true},
+        {TBox::OWNERNAME, false},  {TBox::SEX, false},          {TBox::BIRTHDATE, true},
+        {TBox::EXPIRE_DATE, true}, {TBox::ISSUE_BY, false},
+    };
+    static_assert(std::size(cases) == desk::BoxCount);
+    for (const auto& c : cases) {
+        EXPECT_EQ(form::HasCheck(c.Box), c.Checked) << static_cast<int>(c.Box);
+    }
+    EXPECT_EQ(form::CheckedBoxes.size(), 3u);
 }
 
 } // namespace
