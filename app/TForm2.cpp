@@ -6,6 +6,7 @@
 #include "app/THintWindow.h"
 #include "app/TfrmAbout.h"
 #include "desk/BoxMark.h"
+#include "desk/RawKeyCapture.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
@@ -300,13 +301,19 @@ bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xStat
     constexpr uint16_t Shortcuts = 0x04 | 0x08 | 0x40;
     constexpr uint16_t ShiftMask = 0x01;
     const desk::TReaderKeys* readerKeys = FDesk.ReaderKeys();
-    if (readerKeys == nullptr || (xState & Shortcuts) != 0 || xKeyCode < EvdevToX ||
-        !readerKeys->IsReaderKey(xKeyCode - EvdevToX)) {
+    if (readerKeys == nullptr || xKeyCode < EvdevToX) {
         return false;
     }
     // The next card typed at the error box: its first key (the desk's ClosesErrorBox: "%", or
     // ";" of a card without track 1) and every key after it up to its Enter, wherever the
     // focus is (the box may not have it yet, and the window it blocks drops keys).
+    const bool atErrorBox = FReadAfterErrorBox || FErrorBoxOpen;
+    auto* edit = qobject_cast<QLineEdit*>(focusObject);
+    const bool boxFocused = ReadsKeyCodes() && edit != nullptr && edit->window() == this;
+    if (!desk::CaptureTakesKey(*readerKeys, xKeyCode - EvdevToX, (xState & Shortcuts) != 0,
+                               atErrorBox || boxFocused)) {
+        return false;
+    }
     if (FReadAfterErrorBox) {
         return true;
     }
@@ -321,10 +328,8 @@ bool TForm2::TakesRawKey(QObject* focusObject, uint32_t xKeyCode, uint16_t xStat
         FReadAfterErrorBox = true;
         FFirstKeyCode = xKeyCode;
         FFirstKey = static_cast<char16_t>(c);
-        return true;
     }
-    auto* edit = qobject_cast<QLineEdit*>(focusObject);
-    return ReadsKeyCodes() && edit != nullptr && edit->window() == this;
+    return true;
 }
 
 QObject* TForm2::RawKeyReceiver() const {

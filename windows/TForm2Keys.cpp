@@ -2,6 +2,7 @@
 // before the focused box sees them, Tab and the accelerators, and a reader's keys from Raw
 // Input (--any-layout).
 
+#include "desk/RawKeyCapture.h"
 #include "windows/RawReaderKeys.h"
 #include "windows/TForm2.h"
 #include "windows/WideText.h"
@@ -196,8 +197,8 @@ void TForm2::ReaderKey(const TRawKey& key, bool foreground) {
     const bool shortcut = ((GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_LWIN) |
                             GetKeyState(VK_RWIN)) &
                            0x8000) != 0;
-    if (!key.Press || !IsBoxOfWindow(GetFocus()) || shortcut ||
-        !readerKeys->IsReaderKey(key.MakeCode)) {
+    if (!key.Press ||
+        !desk::CaptureTakesKey(*readerKeys, key.MakeCode, shortcut, IsBoxOfWindow(GetFocus()))) {
         return;
     }
     // Decided now: the layout's own key-down of this key, which comes next, is dropped.
