@@ -1,10 +1,12 @@
 #include "app/EvdevReaderSource.h"
 
+#include "desk/ReaderDeviceId.h"
 #include "readerdevice/DeviceWatch.h"
 #include "readerdevice/ReaderConnection.h"
 #include "readerdevice/UsReaderKeyTable.h"
 
 #include <QSocketNotifier>
+#include <QString>
 #include <QTimer>
 
 namespace tolvik::app {
@@ -73,6 +75,13 @@ bool TEvdevReaderSource::Connected() const {
 
 bool TEvdevReaderSource::HeldElsewhere() const {
     return FConnection && FConnection->HeldElsewhere();
+}
+
+std::u16string TEvdevReaderSource::Device() const {
+    if (FDevice.kind == readerdevice::ReaderDeviceName::Kind::Usb) {
+        return desk::FormatReaderDeviceId({FDevice.id.vendor, FDevice.id.product});
+    }
+    return QString::fromStdString(FDevice.text).toStdU16String();
 }
 
 void TEvdevReaderSource::Dispatch() {

@@ -28,6 +28,7 @@ public:
     bool Start(TEvents events, std::string& problem) override;
     bool Connected() const override;
     bool HeldElsewhere() const override;
+    std::u16string Device() const override;
 
 private:
     void Dispatch();

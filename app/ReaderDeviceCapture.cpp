@@ -49,6 +49,7 @@ TReaderDeviceCapture::Start(TForm2& form, std::unique_ptr<TReaderDeviceSource> s
         message = QString::fromStdString(problem);
         return nullptr;
     }
+    form.NameReaderDevice(source->Device());
     form.ShowReaderConnected(source->Connected());
     form.ShowReaderHeldElsewhere(source->HeldElsewhere());
     return std::unique_ptr<TReaderDeviceCapture>(new TReaderDeviceCapture(std::move(source)));

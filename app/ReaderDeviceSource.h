@@ -31,6 +31,9 @@ public:
     virtual bool Start(TEvents events, std::string& problem) = 0;
     virtual bool Connected() const = 0;
     virtual bool HeldElsewhere() const = 0;
+    // The device as the status bar names it: its USB id where it was given as one, else as
+    // it was given (an event node, a by-id link).
+    virtual std::u16string Device() const = 0;
 };
 
 } // namespace tolvik::app

@@ -7,6 +7,7 @@
 #include "app/TfrmAbout.h"
 #include "desk/BoxMark.h"
 #include "desk/RawKeyCapture.h"
+#include "desk/ReaderDeviceId.h"
 #include "ui_TForm2.h"
 
 #include <QApplication>
@@ -394,9 +395,9 @@ void TForm2::ShowReaderNote() {
     }
     // Held elsewhere first: the other program gets the swipes, even where one of the
     // reader's nodes is held here.
-    FReaderNote->setText(Str(FReaderHeldElsewhere ? ReaderHeldElsewhereText
-                             : FReaderConnected   ? ReaderConnectedText
-                                                  : ReaderNotConnectedText));
+    FReaderNote->setText(Str(FReaderHeldElsewhere
+                                 ? desk::ReaderHeldElsewhereNote(FReaderDevice)
+                                 : desk::ReaderConnectionNote(FReaderDevice, FReaderConnected)));
 }
 
 void TForm2::TypeIntoFocusedBox(char16_t character) {

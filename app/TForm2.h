@@ -143,14 +143,12 @@ public:
     // not read, and never joined to the next.
     void DeviceSwipeLost();
     // The status bar says whether the reader's device is connected, or held by another
-    // program (shown from the first call of either).
+    // program (shown from the first call of either), in the desk's notes, which name the
+    // device as told here first.
+    void NameReaderDevice(std::u16string device) { FReaderDevice = std::move(device); }
     void ShowReaderConnected(bool connected);
     void ShowReaderHeldElsewhere(bool held);
     QLabel* StatusBar1ReaderNote() const { return FReaderNote; }
-    static constexpr const char16_t* ReaderConnectedText = u"Card reader connected";
-    static constexpr const char16_t* ReaderNotConnectedText = u"Card reader not connected";
-    static constexpr const char16_t* ReaderHeldElsewhereText =
-        u"Card reader held by another program";
 
     // The date the licence checks judge by; none (the default): today's local date at each
     // swipe.
@@ -245,6 +243,7 @@ private:
     QLabel* FCopiedNote = nullptr;
     QLabel* FSwipeNote = nullptr;
     QLabel* FReaderNote = nullptr;
+    std::u16string FReaderDevice;
     bool FReaderConnected = false;
     bool FReaderHeldElsewhere = false;
     QTimer* FCopiedNoteTimer = nullptr;

@@ -49,11 +49,19 @@ std::u16string FormatReaderDeviceId(TReaderDeviceId id) {
     return text;
 }
 
+std::u16string ReaderConnectionNote(std::u16string_view device, bool connected) {
+    const std::u16string named(device);
+    return connected ? u"เชื่อมต่อเครื่องอ่านบัตรแล้ว, Card reader " + named + u" connected"
+                     : u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader " + named + u" not connected";
+}
+
 std::u16string ReaderConnectionNote(TReaderDeviceId id, bool connected) {
-    return connected
-               ? u"เชื่อมต่อเครื่องอ่านบัตรแล้ว, Card reader " + FormatReaderDeviceId(id) + u" connected"
-               : u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader " + FormatReaderDeviceId(id) +
-                     u" not connected";
+    return ReaderConnectionNote(FormatReaderDeviceId(id), connected);
+}
+
+std::u16string ReaderHeldElsewhereNote(std::u16string_view device) {
+    return u"เครื่องอ่านบัตรถูกใช้งานโดยโปรแกรมอื่น, Card reader " + std::u16string(device) +
+           u" held by another program";
 }
 
 } // namespace tolvik::desk

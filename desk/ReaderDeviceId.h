@@ -25,7 +25,11 @@ std::optional<TReaderDeviceId> ParseReaderDeviceId(std::u16string_view text);
 // "VVVV:PPPP", upper-case, as the system's device paths write the numbers.
 std::u16string FormatReaderDeviceId(TReaderDeviceId id);
 
-// The status bar's note on the reader of --reader: whether it is plugged in now.
+// The status bar's notes on the reader of --reader, in Thai and English, naming it by its
+// USB id where there is one, else as it was given (an event node, a by-id link): whether it
+// is plugged in now, or whether another program holds it (its swipes go there).
+std::u16string ReaderConnectionNote(std::u16string_view device, bool connected);
 std::u16string ReaderConnectionNote(TReaderDeviceId id, bool connected);
+std::u16string ReaderHeldElsewhereNote(std::u16string_view device);
 
 } // namespace tolvik::desk

@@ -2,11 +2,14 @@
 // source here; the real source is read in the guest) fill the boxes whichever program has the
 // focus, and the status bar says whether the reader is connected.
 
+#include "app/EvdevReaderSource.h"
 #include "app/ReaderDeviceCapture.h"
 #include "app/ReaderDeviceSource.h"
 #include "app/TForm2.h"
 #include "cardreader/Date.h"
+#include "desk/ReaderDeviceId.h"
 #include "desk/SwipeCapture.h"
+#include "readerdevice/ReaderDeviceName.h"
 #include "tests/app/FakeKeyboardLayout.h"
 #include "tests/app/FormSwipes.h"
 #include "tests/app/TestSupport.h"
@@ -40,6 +43,7 @@ public:
     }
     bool Connected() const override { return FConnected; }
     bool HeldElsewhere() const override { return FHeldElsewhere; }
+    std::u16string Device() const override { return FDevice; }
 
     void Swipe(const QString& text) {
         const std::u16string swipe = text.toStdU16String();
@@ -58,10 +62,16 @@ public:
     std::string FStartProblem;
     bool FConnected = false;
     bool FHeldElsewhere = false;
+    std::u16string FDevice = u"845E:0002";
 
 private:
     TEvents FEvents;
 };
+
+const QString Connected845E = u"เชื่อมต่อเครื่องอ่านบัตรแล้ว, Card reader 845E:0002 connected"_s;
+const QString Absent845E = u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader 845E:0002 not connected"_s;
+const QString Held845E =
+    u"เครื่องอ่านบัตรถูกใช้งานโดยโปรแกรมอื่น, Card reader 845E:0002 held by another program"_s;
 
 // GoodSwipe without its Enter: the source hands over a swipe's text.
 QString SwipeText(const QString& swipe) {
@@ -162,12 +172,47 @@ private slots:
         QVERIFY(form->StatusBar1ReaderNote() == nullptr); // without --reader: no word of it
         StartCapture(false);
         QVERIFY(form->StatusBar1ReaderNote() != nullptr);
-        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader not connected"_s);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), Absent845E);
         QVERIFY(form->StatusBar1ReaderNote()->isVisible());
         source->SetConnected(true);
-        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader connected"_s);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), Connected845E);
         source->SetConnected(false);
-        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader not connected"_s);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), Absent845E);
+    }
+
+    // A device with no USB id yet (an event node, a by-id link) is named as it was given;
+    // the evdev source names a USB id as the notes write it.
+    void theStatusBarNamesTheDeviceAsGiven() {
+        auto fake = std::make_unique<FakeReaderDeviceSource>();
+        fake->FDevice = u"/dev/input/by-id/usb-reader-event-kbd";
+        fake->FHeldElsewhere = true;
+        source = fake.get();
+        QString message;
+        capture = TReaderDeviceCapture::Start(*form, std::move(fake), message);
+        QVERIFY(capture);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(),
+                 u"เครื่องอ่านบัตรถูกใช้งานโดยโปรแกรมอื่น, Card reader "
+                 u"/dev/input/by-id/usb-reader-event-kbd held by another program"_s);
+        source->SetHeldElsewhere(false);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(),
+                 u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader "
+                 u"/dev/input/by-id/usb-reader-event-kbd not connected"_s);
+
+        const struct {
+            const char* Given;
+            std::u16string Named;
+        } cases[] = {
+            {"845e:0002", u"845E:0002"},
+            {"/dev/input/event7", u"/dev/input/event7"},
+            {"/dev/input/by-id/usb-reader-event-kbd", u"/dev/input/by-id/usb-reader-event-kbd"},
+        };
+        for (const auto& c : cases) {
+            const std::optional<readerdevice::ReaderDeviceName> name =
+                readerdevice::ParseReaderDeviceName(c.Given);
+            QVERIFY2(name.has_value(), c.Given);
+            QCOMPARE(QString::fromStdU16String(app::TEvdevReaderSource(*name).Device()),
+                     QString::fromStdU16String(c.Named));
+        }
     }
 
     // Another program holds the reader at start: the status bar says so at once, and the
@@ -179,14 +224,14 @@ private slots:
         QString message;
         capture = TReaderDeviceCapture::Start(*form, std::move(fake), message);
         QVERIFY(capture);
-        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader held by another program"_s);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), Held845E);
         source->SetHeldElsewhere(false);
-        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader not connected"_s);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), Absent845E);
         source->SetConnected(true);
-        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader connected"_s);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), Connected845E);
         // Held elsewhere again (a replug another program took first) while a node is held here.
         source->SetHeldElsewhere(true);
-        QCOMPARE(form->StatusBar1ReaderNote()->text(), u"Card reader held by another program"_s);
+        QCOMPARE(form->StatusBar1ReaderNote()->text(), Held845E);
     }
 
     // A swipe that lost keys on the device's way: the licence shown goes, the status bar

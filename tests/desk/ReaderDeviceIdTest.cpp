@@ -45,5 +45,23 @@ TEST(ReaderConnectionNote, NamesTheReaderAndWhetherItIsThere) {
               u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader 1234:5678 not connected");
 }
 
+// Without a USB id yet (an event node, a by-id link on Linux), the device as it was given.
+TEST(ReaderConnectionNote, NamesADeviceWithoutAnIdAsGiven) {
+    EXPECT_EQ(ReaderConnectionNote(u"/dev/input/event7", true),
+              u"เชื่อมต่อเครื่องอ่านบัตรแล้ว, Card reader /dev/input/event7 connected");
+    EXPECT_EQ(ReaderConnectionNote(u"/dev/input/by-id/usb-reader-event-kbd", false),
+              u"ยังไม่ได้เชื่อมต่อเครื่องอ่านบัตร, Card reader "
+              u"/dev/input/by-id/usb-reader-event-kbd not connected");
+}
+
+TEST(ReaderHeldElsewhereNote, NamesTheReaderAndTheOtherProgram) {
+    EXPECT_EQ(ReaderHeldElsewhereNote(u"845E:0002"),
+              u"เครื่องอ่านบัตรถูกใช้งานโดยโปรแกรมอื่น, Card reader 845E:0002 held by another "
+              u"program");
+    EXPECT_EQ(ReaderHeldElsewhereNote(u"/dev/input/event7"),
+              u"เครื่องอ่านบัตรถูกใช้งานโดยโปรแกรมอื่น, Card reader /dev/input/event7 held by "
+              u"another program");
+}
+
 } // namespace
 } // namespace tolvik::desk::test
