@@ -5,7 +5,6 @@
 #include "app/ReaderDeviceCapture.h"
 #include "app/ReaderDeviceSource.h"
 #include "app/TForm2.h"
-#include "cardreader/Date.h"
 #include "desk/SwipeCapture.h"
 #include "tests/app/FakeKeyboardLayout.h"
 #include "tests/app/FormSwipes.h"
@@ -105,7 +104,6 @@ private:
 
 private slots:
     void init() {
-        SetDateSeparator(u"/");
         layout = std::make_unique<FakeKeyboardLayout>(QStringLiteral("us"));
         form = std::make_unique<TForm2>(*layout);
         form->show();
