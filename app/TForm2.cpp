@@ -70,9 +70,11 @@ private:
     TForm2& FForm;
 };
 
-TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent)
+TForm2::TForm2(platform::KeyboardLayout& keyboardLayout, std::u16string dateSeparator,
+               QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), FKeyboardLayout(keyboardLayout),
-      FRawKeyReceiver(std::make_unique<TRawKeyReceiver>(*this)) {
+      FRawKeyReceiver(std::make_unique<TRawKeyReceiver>(*this)),
+      FDateSeparator(std::move(dateSeparator)) {
     ui->setupUi(this);
     FBoxes = {ui->EdtDRIVING_NO, ui->EdtDRIVING_TYPE, ui->EdtCID,         ui->EdtOWNERNAME,
               ui->EdtSEX,        ui->EdtBIRTHDATE,    ui->EdtEXPIRE_DATE, ui->EdtISSUE_BY};
@@ -662,7 +664,7 @@ std::u16string TForm2::ActiveLanguageName() const {
 }
 
 std::u16string TForm2::DateSeparator() const {
-    return tolvik::DateSeparator();
+    return FDateSeparator;
 }
 
 QString TForm2::KeyboardLanguageName(const QString& layoutId) const {

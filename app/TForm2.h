@@ -58,7 +58,9 @@ public:
     static constexpr std::u16string_view Label4HintText = desk::TFrontDesk::LayoutWarningText;
 
     // The layout layer must outlive the window.
-    explicit TForm2(platform::KeyboardLayout& keyboardLayout, QWidget* parent = nullptr);
+    // dateSeparator: the user's, for the birth date (the locale's, taken once at start).
+    explicit TForm2(platform::KeyboardLayout& keyboardLayout, std::u16string dateSeparator = u"/",
+                    QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Controls, by their names in the form.
@@ -247,6 +249,7 @@ private:
     bool FReaderConnected = false;
     bool FReaderHeldElsewhere = false;
     QTimer* FCopiedNoteTimer = nullptr;
+    std::u16string FDateSeparator;
     desk::TFrontDesk FDesk{*this};
 };
 

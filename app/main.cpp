@@ -14,7 +14,6 @@
 #include "app/platform/InputMethodKeyboardLayout.h"
 #include "app/platform/X11KeyTyper.h"
 #include "app/platform/X11KeyboardLayout.h"
-#include "cardreader/Date.h"
 #include "regional/LocaleDateSeparator.h"
 
 #include <cstdio>
@@ -64,13 +63,12 @@ int main(int argc, char** argv) {
 
     // Registered before any window exists and released only after they are all gone.
     const app::TApplicationFont font(QCoreApplication::applicationDirPath());
-    SetDateSeparator(LocaleDateSeparator(QLocale::system()).toStdU16String());
     app::TStyleManager::TrySetStyle(QStringLiteral("Cobalt XEMedia"));
 
     const std::unique_ptr<platform::KeyboardLayout> keyboardLayout = CreateKeyboardLayout();
     int result = 0;
     {
-        app::TForm2 form2(*keyboardLayout);
+        app::TForm2 form2(*keyboardLayout, LocaleDateSeparator(QLocale::system()).toStdU16String());
         form2.SetCopyOnRead(commandLine.CopyOnRead);
         const std::unique_ptr<app::TfrmAbout> startupAbout = std::make_unique<app::TfrmAbout>();
         app::frmAbout = startupAbout.get();

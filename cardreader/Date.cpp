@@ -14,11 +14,6 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-std::u16string& Separator() {
-    static std::u16string separator = u"/";
-    return separator;
-}
-
 void AppendDigits(std::u16string& out, int value, int width) {
     char16_t digits[16];
     char16_t* const end = digits + std::size(digits);
@@ -43,14 +38,6 @@ TDate EncodeDate(int year, int month, int day) {
     return TDate{year, month, day};
 }
 
-const std::u16string& DateSeparator() {
-    return Separator();
-}
-
-void SetDateSeparator(std::u16string separator) {
-    Separator() = std::move(separator);
-}
-
 void AppendFormattedDate(std::u16string& out, const TDate& date, std::u16string_view separator) {
     AppendDigits(out, date.Day, 2);
     out.append(separator);
@@ -63,10 +50,6 @@ std::u16string FormatDate(const TDate& date, std::u16string_view separator) {
     std::u16string out;
     AppendFormattedDate(out, date, separator);
     return out;
-}
-
-std::u16string FormatDate(const TDate& date) {
-    return FormatDate(date, DateSeparator());
 }
 
 } // namespace tolvik

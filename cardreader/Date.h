@@ -25,14 +25,9 @@ bool IsValidDate(int year, int month, int day);
 // The date, or EConvertError "Invalid argument to date encode" when it is not valid.
 TDate EncodeDate(int year, int month, int day);
 
-// The user's date separator, used where a date is shown as "dd/mm/yyyy". Default "/".
-const std::u16string& DateSeparator();
-void SetDateSeparator(std::u16string separator);
-
 // "dd/mm/yyyy": two-digit day and month, four-digit year as stored, "/" replaced by
 // the separator.
 std::u16string FormatDate(const TDate& date, std::u16string_view separator);
 void AppendFormattedDate(std::u16string& out, const TDate& date, std::u16string_view separator);
-std::u16string FormatDate(const TDate& date);
 
 } // namespace tolvik

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolvik {
@@ -48,8 +49,13 @@ public:
         FDrivingLicenseInfo = std::move(value);
     }
 
-    // Nine lines: CID, SEX, "DOB = dd/mm/yyyy", OWNERNAME, DRIVING_TYPE, DRIVING_NO,
-    // EXPIRE_DATE, ISSUE_BY, COUNTRY.
+    // The separator of the summary's birth date, "/" unless set: whoever makes the reader
+    // gives it the user's. Takes effect from the next swipe decoded.
+    const std::u16string& DateSeparator() const { return FDateSeparator; }
+    void SetDateSeparator(std::u16string value) { FDateSeparator = std::move(value); }
+
+    // Nine lines: CID, SEX, "DOB = dd/mm/yyyy" (with DateSeparator), OWNERNAME, DRIVING_TYPE,
+    // DRIVING_NO, EXPIRE_DATE, ISSUE_BY, COUNTRY.
     const std::vector<std::u16string>& DrivingLicenseInfoText() const {
         return FDrivingLicenseInfoText;
     }
@@ -115,6 +121,7 @@ private:
     TFormatTrack FFormatTrack3;
     TDrivingLicenseInfo FDrivingLicenseInfo;
     std::vector<std::u16string> FDrivingLicenseInfoText;
+    std::u16string FDateSeparator = u"/";
     int FTracksFound = 0;
 
     // Scratch space reused between swipes so that a swipe costs no allocations once warm.

@@ -107,7 +107,7 @@ void TTolvikMagneticStripeReader::BuildInfoText() {
     lines[0].assign(info.CID);
     lines[1].assign(info.SEX);
     lines[2].assign(u"DOB = ");
-    AppendFormattedDate(lines[2], info.BIRTHDATE, DateSeparator());
+    AppendFormattedDate(lines[2], info.BIRTHDATE, FDateSeparator);
     lines[3].assign(info.OWNERNAME);
     lines[4].assign(info.DRIVING_TYPE);
     lines[5].assign(info.DRIVING_NO);

@@ -33,6 +33,8 @@ std::u16string TFrontDesk::IdleNote() {
 TFrontDesk::TFrontDesk(TFrontDeskView& view) : FView(view) {}
 
 void TFrontDesk::FormCreate() {
+    // The reader's summary shows the birth date as the boxes do.
+    FCapture.TolvikMagneticStripeReader1().SetDateSeparator(FView.DateSeparator());
     // The English name, as on every layout change: the gate compares with "KBD: ENGLISH".
     FGate.SetLanguage(FView.ActiveLanguageName(), ActiveLayoutTypesAsUs());
     ShowIndicator();

@@ -47,7 +47,8 @@ public:
     TFrontDesk(const TFrontDesk&) = delete;
     TFrontDesk& operator=(const TFrontDesk&) = delete;
 
-    // The window is built: the indicator for the active layout, the idle note, Copy disabled.
+    // The window is built: the indicator for the active layout, the idle note, Copy disabled;
+    // the reader takes the view's date separator for its summary.
     void FormCreate();
 
     // One character typed by the toolkit. editFocused: one of the window's edit boxes has

@@ -232,10 +232,10 @@ int RunDecodeCommandLine(const DecodeCommandLine& line, const OutputChannel& out
         return AllowReader(*line.allowReader, line.group, out, err);
     }
 #endif
-    if (!line.dateSeparator.empty()) {
-        SetDateSeparator(line.dateSeparator);
-    }
     DecodeOptions options = line.options;
+    if (!line.dateSeparator.empty()) {
+        options.dateSeparator = line.dateSeparator;
+    }
     options.typedWith = line.typedWith.get();
     DecodeRun decoding(options, out, err);
 #if TOLVIK_DECODE_READER_DEVICE

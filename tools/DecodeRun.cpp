@@ -44,6 +44,7 @@ std::string InForm(std::string_view utf8, ControlForm form) {
 DecodeRun::DecodeRun(DecodeOptions options, const OutputChannel& out, const OutputChannel& err)
     : FOptions(options), FOut(out), FErr(err), FOutForm(FormFor(out)), FErrForm(FormFor(err)),
       FCsv(options.checks, FOutForm) {
+    FDecoder.SetDateSeparator(FOptions.dateSeparator);
     FPending.Reserve(WriteBlockSize + 4096);
     if (FOptions.form == OutputForm::Csv) {
         if (FOptions.byteOrderMark) {

@@ -31,6 +31,8 @@ struct DecodeOptions {
     bool tracks = false;        // JSON objects also hold the split fields
     bool checks = false;        // decoded licences also get their checks
     TDate today;                // the reference date of the checks
+    // The summary's birth date separator
+    std::u16string dateSeparator = u"/";
     // --typed-with: each line is first mapped back to what the card reader typed
     const keymap::LayoutInverse* typedWith = nullptr;
 };

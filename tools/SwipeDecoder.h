@@ -3,7 +3,9 @@
 #include "cardreader/MagneticStripeReader.h"
 #include "cardreader/SwipeResult.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace tolvik {
 
@@ -20,6 +22,10 @@ public:
     TSwipeResult Decode(std::u16string_view swipe);
 
     const TTolvikMagneticStripeReader& Reader() const { return FReader; }
+    // The separator of the summary's birth date (TTolvikMagneticStripeReader::DateSeparator).
+    void SetDateSeparator(std::u16string separator) {
+        FReader.SetDateSeparator(std::move(separator));
+    }
 
 private:
     // No success handler is set: it would copy the whole licence for every swipe.

@@ -4,7 +4,6 @@
 
 #include "app/AnyLayoutCapture.h"
 #include "app/TForm2.h"
-#include "cardreader/Date.h"
 #include "keymap/ReaderKeyMap.h"
 #include "keymap/ReaderKeyTable.h"
 #include "tests/app/FakeKeyboardLayout.h"
@@ -140,10 +139,7 @@ private:
     }
 
 private slots:
-    void init() {
-        SetDateSeparator(u"/");
-        OpenWindow(QStringLiteral("us"));
-    }
+    void init() { OpenWindow(QStringLiteral("us")); }
     void cleanup() {
         form.reset();
         layout.reset();

@@ -6,7 +6,6 @@
 #include "app/ReaderDeviceCapture.h"
 #include "app/ReaderDeviceSource.h"
 #include "app/TForm2.h"
-#include "cardreader/Date.h"
 #include "desk/ReaderDeviceId.h"
 #include "desk/SwipeCapture.h"
 #include "readerdevice/ReaderDeviceName.h"
@@ -115,7 +114,6 @@ private:
 
 private slots:
     void init() {
-        SetDateSeparator(u"/");
         layout = std::make_unique<FakeKeyboardLayout>(QStringLiteral("us"));
         form = std::make_unique<TForm2>(*layout);
         form->show();

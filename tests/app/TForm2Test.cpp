@@ -125,21 +125,20 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTRY_COMPARE(QApplication::focusWidget(), form->focusWidget());
     }
-    // Makes a fresh window the active one, with its layout on "us" unless told otherwise.
-    void OpenWindow(const QString& layoutId = QStringLiteral("us")) {
+    // Makes a fresh window the active one, with its layout on "us" and the date separator "/"
+    // unless told otherwise.
+    void OpenWindow(const QString& layoutId = QStringLiteral("us"),
+                    std::u16string dateSeparator = u"/") {
         form.reset();
         layout = std::make_unique<FakeKeyboardLayout>(layoutId);
-        form = std::make_unique<TForm2>(*layout);
+        form = std::make_unique<TForm2>(*layout, std::move(dateSeparator));
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
 private slots:
-    void init() {
-        SetDateSeparator(u"/");
-        OpenWindow();
-    }
+    void init() { OpenWindow(); }
     void cleanup() {
         form.reset();
         layout.reset();
@@ -287,9 +286,13 @@ private slots:
     }
 
     void birthDateUsesTheUsersDateSeparator() {
-        SetDateSeparator(u".");
+        OpenWindow(QStringLiteral("us"), u".");
         Type(GoodSwipe);
         QCOMPARE(form->EdtBIRTHDATE()->text(), QStringLiteral("15.05.1987"));
+        QCOMPARE(form->DateSeparator(), std::u16string(u"."));
+        QCOMPARE(QString::fromStdU16String(
+                     form->TolvikMagneticStripeReader1().DrivingLicenseInfoText().at(2)),
+                 QStringLiteral("DOB = 15.05.1987"));
     }
 
     // A "%" starts a new swipe: the boxes are cleared and what was collected before it is

@@ -88,19 +88,4 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateFormatting,
                                          FormatCase{{2530, 12, 31}, u"/", u"31/12/2530"},
                                          FormatCase{{1899, 12, 31}, u"/", u"31/12/1899"}));
 
-// Restores the library-wide date separator after each test.
-class DateSeparatorSetting : public testing::Test {
-protected:
-    void TearDown() override { SetDateSeparator(Saved); }
-    const std::u16string Saved = DateSeparator();
-};
-
-TEST_F(DateSeparatorSetting, DefaultsToSlashAndIsUsedByFormatDate) {
-    EXPECT_EQ(DateSeparator(), u"/");
-    EXPECT_EQ(FormatDate(TDate{2000, 2, 29}), u"29/02/2000");
-    SetDateSeparator(u"-");
-    EXPECT_EQ(DateSeparator(), u"-");
-    EXPECT_EQ(FormatDate(TDate{2000, 2, 29}), u"29-02-2000");
-}
-
 } // namespace

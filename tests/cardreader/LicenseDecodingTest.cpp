@@ -41,17 +41,13 @@ const std::vector<std::u16string> ExampleSummary{u"1234567890123",
 // Puts back the library-wide settings a test may change.
 class LicenseDecoding : public testing::Test {
 protected:
-    void TearDown() override {
-        SetDateSeparator(SavedSeparator);
-        ResetResStrings();
-    }
+    void TearDown() override { ResetResStrings(); }
 
     void Process(std::u16string swipe) {
         reader.SetRawText(std::move(swipe));
         reader.Process();
     }
 
-    const std::u16string SavedSeparator = DateSeparator();
     TTolvikMagneticStripeReader reader;
 };
 
@@ -61,14 +57,16 @@ TEST_F(LicenseDecoding, ExampleSwipeGivesTheWholeRecordAndSummary) {
     EXPECT_EQ(reader.DrivingLicenseInfoText(), ExampleSummary);
 }
 
-TEST_F(LicenseDecoding, SummaryUsesTheDateSeparator) {
-    SetDateSeparator(u"-");
+TEST_F(LicenseDecoding, SummaryUsesTheReadersDateSeparator) {
+    EXPECT_EQ(reader.DateSeparator(), u"/");
+    reader.SetDateSeparator(u"-");
+    EXPECT_EQ(reader.DateSeparator(), u"-");
     Process(ExampleSwipe);
     std::vector<std::u16string> expected = ExampleSummary;
     expected[2] = u"DOB = 15-05-1987";
     EXPECT_EQ(reader.DrivingLicenseInfoText(), expected);
 
-    SetDateSeparator(u".");
+    reader.SetDateSeparator(u".");
     Process(Swipe(u"A", u"6007641234567890123=251225300101", u"1100 2"));
     EXPECT_EQ(reader.DrivingLicenseInfoText()[2], u"DOB = 01.01.2530");
 }

@@ -114,6 +114,17 @@ TEST_F(FrontDeskTest, BirthDateUsesTheUsersDateSeparator) {
     EXPECT_EQ(view.Boxes[size_t(TBox::BIRTHDATE)], u"15.05.1987");
 }
 
+TEST(FrontDesk, ReadersSummaryTakesTheViewsDateSeparatorWhenTheWindowIsBuilt) {
+    FakeDeskView view;
+    view.Separator = u".";
+    TFrontDesk desk(view);
+    EXPECT_EQ(desk.TolvikMagneticStripeReader1().DateSeparator(), u"/");
+    desk.FormCreate();
+    Type(desk, Good);
+    EXPECT_EQ(desk.TolvikMagneticStripeReader1().DrivingLicenseInfoText().at(2),
+              u"DOB = 15.05.1987");
+}
+
 // Until told otherwise the desk judges by today: the sample licence ran out at the end of 2025.
 TEST(FrontDesk, ChecksJudgeByTodayByDefault) {
     FakeDeskView view;

@@ -173,7 +173,8 @@ void CheckRecord(const TTolvikMagneticStripeReader& reader) {
               lines[4] == info.DRIVING_TYPE && lines[5] == info.DRIVING_NO &&
               lines[6] == info.EXPIRE_DATE && lines[7] == info.ISSUE_BY && lines[8] == info.COUNTRY,
           "summary differs from the record");
-    Check(lines[2] == u"DOB = " + FormatDate(info.BIRTHDATE), "summary date line");
+    Check(lines[2] == u"DOB = " + FormatDate(info.BIRTHDATE, reader.DateSeparator()),
+          "summary date line");
 }
 
 enum class TOutcome { Quiet, Decoded, DateError };

@@ -1,6 +1,5 @@
 #include "tools/SwipeFormat.h"
 
-#include "cardreader/Date.h"
 #include "tests/tools/ExampleTracks.h"
 #include "tools/SwipeJsonWriter.h"
 
@@ -111,14 +110,13 @@ TEST(SwipeJsonWriter, FollowsTheReaderThroughSwipes) {
 }
 
 TEST(SummaryText, NineLinesAndAnEmptyOne) {
-    SetDateSeparator(u".");
     SwipeDecoder decoder;
+    decoder.SetDateSeparator(u".");
     ASSERT_EQ(decoder.Decode(Example).Status, TSwipeResult::TStatus::Decoded);
     EXPECT_EQ(QString::fromStdU16String(SummaryText(decoder.Reader())),
               QStringLiteral(u"1234567890123\nชาย\nDOB = 15.05.1987\nMR. JOHN DOE\n"
                              u"ผู้ขับรถส่วนบุคคลชนิดที่ 1\n12345678\n2512\nชัยนาท\n"
                              u"ประเทศไทย Kingdom of Thailand\n\n"));
-    SetDateSeparator(u"/");
 }
 
 TEST(AppendSummaryUtf8, TheSummaryInUtf8AfterWhatIsThere) {
