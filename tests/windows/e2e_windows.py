@@ -80,6 +80,15 @@ TIMEOUT = 30
 
 
 
+def ended(process, timeout=TIMEOUT):
+    """The process's exit status, once it ends; killed when it has not within timeout."""
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return process.wait()
+
+
 def wait_for(predicate, timeout=TIMEOUT):
     """predicate's first true value within timeout seconds; None when there was none."""
     deadline = time.monotonic() + timeout
@@ -170,11 +179,7 @@ class Program:
 
     def close(self):
         self.wine.run([self.probe, "close"])
-        try:
-            self.process.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        ended(self.process)
         return self.process.returncode
 
 
@@ -480,11 +485,7 @@ def two_programs_run(wine, args, keyboard):
     lines = text.splitlines() if text else []
     check(len(lines) > 1 and lines[1].startswith(READER_HELD + "\\n\\nUsage: tolvik-reader"),
           f"a second --reader 845e:0002 says so above the usage: {lines[1:2]}")
-    try:
-        status = second.process.wait(timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        second.process.kill()
-        status = second.process.wait()
+    status = ended(second.process)
     check(status == 2, f"and ends with status 2 (it ended with {status})")
     check(notepad_in_front(program, wine, args, keyboard), "Notepad is in front of two programs")
     kept_out_of_notepad(program, wine, args, keyboard, OTHER_SWIPE, OTHER_EXPECTED,
@@ -501,11 +502,7 @@ def two_programs_run(wine, args, keyboard):
     kept_out_of_notepad(program, wine, args, keyboard, SWIPE, EXPECTED,
                         "while another program holds the hook")
     wine.run([args.probe, "unhook"])
-    try:
-        status = holder.wait(timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        holder.kill()
-        status = holder.wait()
+    status = ended(holder)
     check(status == 0, f"the other holder lets the hook go and ends (status {status})")
     kept_out_of_notepad(program, wine, args, keyboard, OTHER_SWIPE, OTHER_EXPECTED,
                         "after another holder of the hook ended")
@@ -592,11 +589,7 @@ class TypingForm:
 
     def close(self):
         self.wine.run([self.probe, "close", FORM_CLASS])
-        try:
-            self.process.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        ended(self.process)
 
 
 def typing_program(wine, args, keyboard, options):
@@ -691,11 +684,7 @@ def wrong_option_run(wine, args):
         usage = error + "\\n\\nUsage: tolvik-reader [options]"
         check(len(lines) > 1 and lines[1].startswith(usage),
               f"{option} shows its error above the usage: {lines[1:2]}")
-        try:
-            status = program.process.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            program.process.kill()
-            status = program.process.wait()
+        status = ended(program.process)
         check(status == 2, f"{option} ends the program with status 2 (it ended with {status})")
 
 
