@@ -12,7 +12,7 @@
 ; off by default; /ADDTOPATH chooses it on the command line). /S installs and uninstalls
 ; silently.
 ;
-; Exit statuses of both (the README lists them): 0 done; 1 cancelled by the user; 2 the
+; Exit statuses of both (docs/windows.md lists them): 0 done; 1 cancelled by the user; 2 the
 ; program was running, nothing was changed; 3 a file (or the PATH) could not be written or
 ; removed, the installation is not whole; 3010 (uninstaller only) removed, but its own file
 ; and the folder go at the next restart. One installation per machine: installing
