@@ -81,10 +81,11 @@ windows_log=$tolvik_root/build-windows/windows-program.log
 windows_program() {
     tolvik_stage "Windows program: Debian packages" \
         tolvik_install_packages debian-packages-windows.txt
-    # The Wine prefixes of the tests and of the end-to-end test are made beside the
-    # cross-build: wineboot mostly waits on Wine's own programs starting.
+    # The Wine prefixes of the tests, of the end-to-end test and of the installer's test are
+    # made beside the cross-build: wineboot mostly waits on Wine's own programs starting.
     local prefix prefixes=()
-    for prefix in wineprefix tests/windows/e2e-wineprefix; do
+    for prefix in wineprefix tests/windows/e2e-wineprefix \
+        tests/windows-dist/installer-wineprefix; do
         "$tolvik_root/tests/windows/wine-run.sh" --prefix "$tolvik_root/build-windows/$prefix" \
             --make-prefix &
         prefixes+=($!)

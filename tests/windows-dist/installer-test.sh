@@ -31,6 +31,17 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# The prefix is the test's own: it changes what is the whole system's there (the system PATH,
+# the Uninstall key, what waits for the next restart), which no other test's programs may
+# share. Its server stays up for the whole test: a server that ended between two steps would
+# start a new session at the next program, and Wine's start of a session carries out what
+# waits for the next restart.
+wine_run --make-prefix
+# A server still up (the one that made the prefix) would keep its own time.
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+wine_run --start-server
+trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
 
 product="Tolvik Thai Driving License Reader"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tolvik-reader'
