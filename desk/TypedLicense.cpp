@@ -132,7 +132,9 @@ TTypeKeys TemplateKeys(const TTypeTemplate& typeTemplate, const TTypedLicense& l
             break;
         case TTemplateStep::TKind::Field: {
             key.Text = StepText(step, license);
-            const std::u16string name = u"{" + Ascii(TypeFieldName(step.Field)) + u"}";
+            // Appended rather than added to a literal: gcc 12 warns falsely of an overlap there.
+            std::u16string name(1, u'{');
+            name.append(Ascii(TypeFieldName(step.Field))).push_back(u'}');
             if (key.Text.empty()) {
                 result.Keys.clear();
                 result.Problem = std::u16string(NotTypedPrefix) + u"the card has no " + name;
