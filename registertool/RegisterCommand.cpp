@@ -79,7 +79,7 @@ void SayErasure(const CommandStreams& streams, const std::string& file, bool pen
         streams.err(std::string(Program) +
                     "erasure pending: another program is reading the register, so the "
                     "deleted rows may stay in " +
-                    file +
+                    file + " and " + file +
                     "-wal until it lets go; run the command again, or close the other "
                     "program\n");
     }
